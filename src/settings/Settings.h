@@ -1,0 +1,79 @@
+// Every setting that survives a run, and the configuration file that keeps them
+// ("BrindlewaxPic.cfg" in the data folder: single-byte text, one "key=value" per line).
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace bw {
+
+inline constexpr const char* ProgramVersionText = "1.13.00";
+
+// Geometry the window rules need, in twips: the design size of Main, the screen size and the
+// desktop work area. Filled from the screen at start-up; tests give their own.
+struct ScreenGeometry {
+    int designWidth = 9480;
+    int designHeight = 6390;
+    int screenWidth = 1920 * 15;
+    int screenHeight = 1080 * 15;
+    QRect workArea{0, 0, 1920 * 15, 1040 * 15};  // left, top, width, height in twips
+};
+
+struct Settings {
+    bool autoCheck = true;                       // $AutoChk
+    // Interface
+    QString language = QStringLiteral("English");          // Language
+    QString windowTexture = QStringLiteral("_Default.jpg"); // BckImage
+    bool realisticView = true;                   // RealView
+    double realisticContrast = 0.5;              // RealCstr (tenths in the file)
+    int stitchTexture = 0;                       // RealIcon 0..10
+    std::array<std::int16_t, 6> shortcuts{0, 0, 72, 71, 0, 0};  // ShortCut
+    bool inColour = false;                       // InColour
+    bool controlFocus = false;                   // CtlFocus
+    bool showHotKeys = false;                    // ShwHKeys
+    bool playSounds = false;                     // PlaySnds
+    bool crossHair = true;                       // CrssHair
+    bool magnifyingGlass = true;                 // MgnGlass
+    int magnifyIndex = 3;                        // MagnifyX 1..9
+    bool stayOpen = false;                       // StayOpen
+    int displayZoom = 0;                         // DsplZoom 0..3
+    bool showGrid = true;                        // ShowGrid
+    int currentFrame = 0;                        // CurFrame 0..11
+    // Edit
+    int editGrid = 3;                            // EditGrid 0..3
+    int editRealistic = 4;                       // EditReal 0..5
+    std::array<QString, 3> defaultInfo;          // DefInfo1..3: Author, RightsNotice, WebSite
+    // Main
+    QString openPictureFolder;                   // FldOpPic
+    QString savePictureFolder;                   // FldSvPic
+    QString openProjectFolder;                   // FldOpPrj
+    QString saveProjectFolder;                   // FldSvPrj
+    bool archive7z = false;                      // BestComp: YES 7z, NO Zip
+    bool oneStep = false;                        // CurrStep
+    bool saveFramed = false;                     // SvFramed
+    QString defaultPalette = QStringLiteral("DMC");  // DefltPal, always three characters
+    bool conversionPreview = false;              // ConvPrev
+    bool maximized = false;                      // Maximize
+    QRect window;                                // WindowSz: left, top, width, height in twips
+
+    bool operator==(const Settings&) const = default;
+};
+
+// Applies the file's keys over `settings` (which holds the defaults). Unknown keys, garbage
+// lines and bad numbers never stop the reading.
+void ParseConfiguration(QByteArrayView fileBytes, Settings& settings, const ScreenGeometry& screen);
+// Reads the file when it exists; a missing or unreadable file leaves the defaults.
+void ReadConfiguration(const QString& path, Settings& settings, const ScreenGeometry& screen);
+
+// The whole file as written at shutdown (CR LF line ends). `windowNow` is Main's current
+// geometry in twips, written as WindowSz unless `maximizedNow`.
+QByteArray FormatConfiguration(const Settings& settings, bool maximizedNow, const QRect& windowNow);
+// Writes to a temporary file beside `path` and renames it; false when that failed (the old
+// file is then untouched).
+bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow,
+                        const QRect& windowNow);
+
+}  // namespace bw
