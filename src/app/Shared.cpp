@@ -63,7 +63,8 @@ QString SplitPath(int flags, const QString& path) {
 }
 
 void MakeFolder(const QString& path) {
-    if (!path.isEmpty()) QDir().mkdir(path);
+    // The user's standard folders may not exist yet on a fresh account: make the parents too.
+    if (!path.isEmpty()) QDir().mkpath(path);
 }
 
 int RunAndWait(const QString& program, const QStringList& arguments) {

@@ -1,0 +1,62 @@
+// Where everything lives: the program's folder and its nine subfolders, the data folder with
+// the configuration file, the user's projects folder, and this run's working folder.
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+namespace bw {
+
+class Clock;
+
+struct Folders {
+    QString program;     // ProgramFolder
+    QString data;        // DataFolder
+    QString configFile;  // BrindlewaxPic.cfg in the data folder
+    QString archiver;    // 7z.exe in the program folder
+    QString projects;    // "BrindlewaxPic Projects" in the documents folder
+    QString workRoot;    // "BrindlewaxPic" in the temporary folder
+    QString workFolder;  // this run's WorkFolder ("" until created)
+    QString threadBitmap;  // _Thread.bmp in the working folder
+    QString converter;   // IO.exe in the working folder when the converter was copied, else ""
+
+    // A subfolder of the program folder: "Languages", "Tables", ...
+    QString Sub(const QString& name) const { return program + QLatin1Char('/') + name; }
+    QString Work(const QString& file) const { return workFolder + QLatin1Char('/') + file; }
+};
+
+// The marker file that makes the program folder the data folder.
+inline constexpr const char* DataFolderMarker = "BrindlewaxPic.$$$";
+inline constexpr const char* ProgramSubfolders[] = {"Help",   "Languages", "Palettes",  "Samples", "Shapes",
+                                                   "Sounds", "Tables",    "Templates", "Textures"};
+
+// Fixes the folder paths (nothing is created).
+Folders ResolveFolders(const QString& programFolder);
+
+// Holds this run's claim on its working folder; the claim ends when the object goes.
+class WorkFolderClaim {
+public:
+    explicit WorkFolderClaim(const QString& lockPath);
+    ~WorkFolderClaim();
+    bool Held() const;
+    void Release();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// True when another running copy holds a working folder in the root.
+bool AnotherCopyRuns(const QString& workRoot);
+// Deletes the files of every folder in the root and the folders themselves; failures ignored.
+void SweepWorkRoot(const QString& workRoot);
+// Deletes the files of a folder and the folder; failures ignored.
+void RemoveFolderFiles(const QString& folder);
+
+// Creates the folders, sweeps stale working folders when no other copy runs (under a start-up
+// lock, so two copies starting together cannot sweep each other), creates this run's working
+// folder named "ddhhnnss.NNN" (another number when the name is taken) and claims it, and copies
+// the image converter into it when "Tables/PictOut.tbl" exists.
+std::unique_ptr<WorkFolderClaim> PrepareFolders(Folders& folders, Clock& clock);
+
+}  // namespace bw

@@ -1,0 +1,115 @@
+// The main window: the menu bar with its item arrays, the surfaces of the view, the start-up
+// sequence, activation, the close request and the shutdown sequence. The view's drawing and
+// the commands live in their own files (MainMenus.cpp, ...).
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "app/Shell.h"
+#include "app/WindowRules.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTimer;
+
+namespace bw {
+
+class Main : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the start-up sequence. `arguments` are the command line without the program.
+    Main(AppContext& ctx, const QStringList& arguments);
+    ~Main() override;
+
+    AppContext& Context() { return ctx_; }
+
+    // Menus and their item arrays, keyed by the item indices.
+    QMenu* m_File = nullptr;
+    std::map<int, QAction*> m_FileOp;
+    std::map<int, QAction*> m_Blank;
+    QMenu* m_Tools = nullptr;
+    std::map<int, QAction*> m_ToolsOp;
+    std::map<int, QAction*> m_ToolsOpRB;
+    std::map<int, QAction*> m_ToolsRot;
+    std::map<int, QAction*> m_Effect;
+    QMenu* m_Options = nullptr;
+    std::map<int, QAction*> m_OptionOpt;
+    std::vector<QAction*> m_Lang;
+    std::map<int, QAction*> m_Textr;
+    std::vector<QAction*> m_Tex;
+    std::map<int, QAction*> m_ProjCmp;
+    std::map<int, QAction*> m_Zoom;
+    QMenu* m_Help = nullptr;
+    std::map<int, QAction*> m_HelpOp;
+
+    // Surfaces and controls of the client area.
+    QWidget* client = nullptr;
+    std::array<QLabel*, 3> cD0Prv{};   // 0 working picture (hidden), 1 view, 2 palette panel
+    QListWidget* cD0Pal = nullptr;     // threads of the pattern
+    QLabel* cD0Gls = nullptr;          // magnifying glass
+    QListWidget* cD0GLF = nullptr;     // magnifier factors 2x..10x
+    QLabel* cD0Frm = nullptr;          // frame chooser
+    std::array<QLabel*, 2> cD0Bar{};   // 0 progress gradient (hidden), 1 progress bar
+    std::array<QLabel*, 2> eD0Lgd{};   // 0 palette name, 1 picture size
+    QLabel* cD0Lgo = nullptr;          // start-up panel
+    std::array<QLabel*, 1> cD0Cmt{};   // status line at the top
+    QTimer* cD0Tim = nullptr;          // the 10 ms timer
+
+    // Menu handlers, one per item array.
+    void OnFileOp(int index);
+    void OnBlank(int index);
+    void OnToolsOp(int index);
+    void OnOptionOpt(int index);
+    void OnLang(int index);
+    void OnTex(int index);
+    void OnProjCmp(int index);
+    void OnZoom(int index);
+    void OnHelpOp(int index);
+
+    // One tick of the periodic timer.
+    void Tick();
+    const Fader& Fade() const { return fader_; }
+
+    // The main window's geometry in twips (left, top, width, height).
+    QRect GeometryTwips() const;
+    // Asks to save unsaved work (Yes / No / Cancel) and shuts down unless cancelled.
+    // Returns false when the user cancelled.
+    bool QuitRequest();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Load(const QStringList& arguments);
+    void BuildMenus();
+    void BuildControls();
+    void LoadLanguage();
+    void ApplyNumberCaptions();
+    void BuildLanguageMenu();
+    void BuildTextureMenu();
+    void TickOptions();
+    void DrawWelcomePanel();
+    void OnActivated();
+    void Shutdown();
+    void ApplyOpacity();
+    bool AskToSave();
+    void LayoutMainWindow();
+    int PxX(double twips) const;
+    int PxY(double twips) const;
+
+    AppContext& ctx_;
+    Fader fader_;
+    bool snapping_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace bw

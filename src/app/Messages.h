@@ -1,0 +1,59 @@
+// The numbered message and question recipes: which language texts make up each text the
+// message dialog shows, and how many buttons a question has.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bw {
+
+class TextCatalog;
+
+// The maker's web site, substituted into some messages and opened from the Help menu.
+inline constexpr const char* MakerWebSite = "https://www.brindlewax.org";
+// Version texts: this program and the companion viewer that the messages name.
+inline constexpr const char* CompanionVersionText = "1.07.23";
+
+enum class WarnMode { Message = 0, YesNo = 1, YesNoCancel = 2 };
+
+// Messages shown by the program; numbers of the classic recipes, then the newer ones.
+enum MessageId : int {
+    MsgUpdateResult = 0,
+    MsgPictureTooLarge = 1,
+    MsgTooManyColours = 2,
+    MsgColoursReduced = 3,
+    MsgCompanionMissing = 4,
+    MsgCompanionTooOld = 7,
+    MsgCompanionStarting = 9,
+    MsgShapeSaved = 10,
+    MsgNotAPicture = 11,
+    MsgProjectNotSaved = 12,
+    MsgPatternNotWritten = 13,
+    MsgProjectUnreadable = 14,
+    MsgPictureNotSaved = 15,
+    MsgGreeting = 93,
+    MsgUpdateFailed = -2,
+    MsgUpdateNone = -3,
+    MsgDownloadFailed = -4,
+};
+
+enum QuestionId : int {
+    AskSaveWork = 0,
+    AskReplaceShape = 1,
+    AskEditorQuestion = 2,
+    AskOneStep = 3,
+    AskUpdate = -1,
+};
+
+struct WarnText {
+    QString text;
+    WarnMode mode = WarnMode::Message;
+};
+
+WarnText ComposeMessage(const TextCatalog& catalog, int id, const QString& text1 = {}, const QString& text2 = {});
+// Question -1 takes its %2..%4 from `text1` (new version), `text2` (download file name) and
+// `releaseNotes` (English, French).
+WarnText ComposeQuestion(const TextCatalog& catalog, int id, const QString& text1 = {}, const QString& text2 = {},
+                         const QStringList& releaseNotes = {});
+
+}  // namespace bw
