@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -215,16 +217,30 @@ void Main::TickOptions() {
 }
 
 void Main::DrawWelcomePanel() {
-    // A plain panel until the window textures paint it.
-    cD0Lgo->setText(ctx_.state.catalog.LookupText(0x0FFE));
-    cD0Lgo->setAlignment(Qt::AlignCenter);
-    cD0Lgo->setWordWrap(true);
-    cD0Lgo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    QFont f = cD0Lgo->font();
-    f.setPointSizeF(f.pointSizeF() * 1.8);
-    f.setBold(true);
-    cD0Lgo->setFont(f);
-    cD0Lgo->resize(PxX(5400), PxY(2400));
+    // A plain panel until the window textures paint it: the start-up text one word a line,
+    // "_" joining words, on a rounded 450 x 300 pixel card.
+    QPixmap card(450, 300);
+    card.fill(Qt::transparent);
+    QPainter p(&card);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette().color(QPalette::Mid), 2));
+    p.setBrush(palette().color(QPalette::Base));
+    p.drawRoundedRect(QRectF(1, 1, 448, 298), 25, 25);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(14.25);
+    p.setFont(f);
+    p.setPen(palette().color(QPalette::Text));
+    const QStringList words = ctx_.state.catalog.LookupText(0x0FFE).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QFontMetrics fm(f);
+    int y = PxY(300) + fm.ascent();
+    for (QString word : words) {
+        word.replace(QLatin1Char('_'), QLatin1Char(' '));
+        p.drawText(PxX(390), y, word);
+        y += fm.lineSpacing();
+    }
+    p.end();
+    cD0Lgo->setPixmap(card);
+    cD0Lgo->resize(card.size());
     LayoutMainWindow();
 }
 

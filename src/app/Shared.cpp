@@ -149,16 +149,22 @@ double LeadingNumber(const QString& text) {
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
     if (i + 1 < n && text[i] == QLatin1Char('&') && text[i + 1].toUpper() == QLatin1Char('H')) {
         i += 2;
-        long long v = 0;
+        // Collected unsigned: sixteen digits would overflow a signed value. Beyond eight digits
+        // the result wraps to 64 bits.
+        unsigned long long u = 0;
         int count = 0;
         while (i < n && count < 16) {
-            const int d = QString(text[i]).toInt(nullptr, 16);
-            const bool isHex = text[i].isDigit() || (text[i].toUpper() >= QLatin1Char('A') && text[i].toUpper() <= QLatin1Char('F'));
-            if (!isHex) break;
-            v = v * 16 + d;
+            const char16_t c = text[i].unicode();
+            int d = -1;
+            if (c >= u'0' && c <= u'9') d = c - u'0';
+            else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+            else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
+            if (d < 0) break;
+            u = u * 16 + static_cast<unsigned>(d);
             ++i;
             ++count;
         }
+        long long v = static_cast<long long>(u);
         // Four hexadecimal digits form a signed 16-bit value, eight a signed 32-bit one.
         if (count <= 4 && v > 0x7FFF) v -= 0x10000;
         else if (count > 4 && count <= 8 && v > 0x7FFFFFFF) v -= 0x100000000LL;

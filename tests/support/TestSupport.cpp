@@ -1,0 +1,95 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/Main.h"
+
+namespace bw::test {
+
+int ScriptedPrompter::Show(QWidget*, const WarnText& text, int id, bool question) {
+    asked.push_back({id, question, text.mode, text.text});
+    if (answers.empty()) return question ? 1 : 0;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedFiles::Ask(QWidget*, const FileRequest& request) {
+    asked.push_back(request);
+    if (answers.empty()) return {};
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+int FixedClock::Random(int upper) {
+    if (randoms.empty()) return 7 % upper;
+    const int r = randoms.front();
+    randoms.pop_front();
+    return r % upper;
+}
+
+namespace {
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        QFile::copy(fi.absoluteFilePath(), to + QLatin1Char('/') + fi.fileName());
+}
+
+}  // namespace
+
+TestEnvironment::TestEnvironment() {
+    home = dir_.path() + QStringLiteral("/home");
+    temp = dir_.path() + QStringLiteral("/tmp");
+    program = dir_.path() + QStringLiteral("/program");
+    QDir().mkpath(home);
+    QDir().mkpath(temp);
+    oldHome_ = qgetenv("HOME");
+    oldTmp_ = qgetenv("TMPDIR");
+    oldData_ = qgetenv("XDG_DATA_HOME");
+    oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toUtf8());
+    qputenv("TMPDIR", temp.toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString built = QStringLiteral(BW_PROGRAM_FOLDER);
+    for (const char* sub : {"Languages", "Sounds", "Tables", "Palettes", "Templates", "Textures", "Samples"})
+        CopyFolder(built + QLatin1Char('/') + QLatin1String(sub), program + QLatin1Char('/') + QLatin1String(sub));
+    state.folders.program = program;
+    services.clock = &clock;
+    services.sound = &sound;
+    services.prompter = &prompter;
+    services.files = &files;
+}
+
+TestEnvironment::~TestEnvironment() {
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    };
+    restore("HOME", oldHome_);
+    restore("TMPDIR", oldTmp_);
+    restore("XDG_DATA_HOME", oldData_);
+    restore("XDG_CONFIG_HOME", oldConfig_);
+}
+
+std::unique_ptr<Main> TestEnvironment::StartMain(const QStringList& arguments) {
+    return std::make_unique<Main>(ctx, arguments);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace bw::test
