@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "app/Main.h"
 
@@ -80,6 +81,24 @@ TestEnvironment::~TestEnvironment() {
 std::unique_ptr<Main> TestEnvironment::StartMain(const QStringList& arguments) {
     return std::make_unique<Main>(ctx, arguments);
 }
+
+CommandResult RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(program, args);
+    CommandResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+CommandResult RunBwpic(const QStringList& args) { return RunProgram(QStringLiteral(BW_PROGRAM_FOLDER "/bwpic"), args); }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -79,6 +79,15 @@ private:
     QByteArray oldHome_, oldTmp_, oldData_, oldConfig_;
 };
 
+// Runs a program with an argument list and collects what it said.
+struct CommandResult {
+    int code = -1;
+    QString out, err;
+};
+CommandResult RunProgram(const QString& program, const QStringList& args, int timeoutMs = 120000);
+// The batch command of the built program folder.
+CommandResult RunBwpic(const QStringList& args);
+
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
