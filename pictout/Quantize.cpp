@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <libimagequant.h>
@@ -24,43 +26,72 @@ struct ColourHistogram {
     std::vector<std::uint32_t> pixelEntry;
 };
 
+// Open addressing over colour -> entry, at most half full, growing as colours turn up; the key
+// 0xFFFFFFFF is never a masked colour.
+class ColourIndex {
+public:
+    ColourIndex() { Resize(12); }
+
+    // The entry of `c`, or `fresh` after recording it as the entry of `c`.
+    std::uint32_t Find(PixelColour c, std::uint32_t fresh) {
+        std::size_t slot = (c * 2654435761u) >> (32 - bits_);
+        while (keys_[slot] != c) {
+            if (keys_[slot] == NoEntry) {
+                keys_[slot] = c;
+                values_[slot] = fresh;
+                if (++used_ * 2 > keys_.size()) Resize(bits_ + 1);
+                return fresh;
+            }
+            slot = (slot + 1) & mask_;
+        }
+        return values_[slot];
+    }
+
+private:
+    void Resize(int bits) {
+        std::vector<std::uint32_t> oldKeys = std::exchange(keys_, std::vector<std::uint32_t>(std::size_t(1) << bits, NoEntry));
+        std::vector<std::uint32_t> oldValues = std::exchange(values_, std::vector<std::uint32_t>(std::size_t(1) << bits));
+        bits_ = bits;
+        mask_ = keys_.size() - 1;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i) {
+            if (oldKeys[i] == NoEntry) continue;
+            std::size_t slot = (oldKeys[i] * 2654435761u) >> (32 - bits_);
+            while (keys_[slot] != NoEntry) slot = (slot + 1) & mask_;
+            keys_[slot] = oldKeys[i];
+            values_[slot] = oldValues[i];
+        }
+    }
+
+    std::vector<std::uint32_t> keys_, values_;
+    std::size_t mask_ = 0, used_ = 0;
+    int bits_ = 0;
+};
+
 ColourHistogram BuildHistogram(const PixelBuffer& picture) {
     ColourHistogram h;
     const std::size_t n = picture.pixels.size();
     h.pixelEntry.resize(n);
-    // Open addressing, at most half full; the key 0xFFFFFFFF is never a masked colour.
-    int bits = 10;
-    while ((std::size_t(1) << bits) < 2 * std::min<std::size_t>(n, std::size_t(1) << 24)) ++bits;
-    const std::size_t mask = (std::size_t(1) << bits) - 1;
-    std::vector<std::uint32_t> keys(mask + 1, NoEntry);
-    std::vector<std::uint32_t> values(mask + 1);
-
+    ColourIndex index;
     const PixelColour* px = picture.pixels.data();
     std::uint32_t* entry = h.pixelEntry.data();
     PixelColour lastColour = NoEntry;
     std::uint32_t lastEntry = NoEntry;
     for (std::size_t i = 0; i < n; ++i) {
         const PixelColour c = px[i] & RgbMask;
-        if (c == lastColour) {
-            entry[i] = lastEntry;
-            if (lastEntry != NoEntry) ++h.counts[lastEntry];
-            continue;
+        if (c != lastColour) {
+            lastColour = c;
+            if (c == BackgroundMarker) {
+                lastEntry = NoEntry;
+            } else {
+                lastEntry = index.Find(c, static_cast<std::uint32_t>(h.colours.size()));
+                if (lastEntry == h.colours.size()) {
+                    h.colours.push_back(c);
+                    h.counts.push_back(0);
+                }
+            }
         }
-        lastColour = c;
-        if (c == BackgroundMarker) {
-            entry[i] = lastEntry = NoEntry;
-            continue;
-        }
-        std::size_t slot = (c * 2654435761u) >> (32 - bits);
-        while (keys[slot] != c && keys[slot] != NoEntry) slot = (slot + 1) & mask;
-        if (keys[slot] == NoEntry) {
-            keys[slot] = c;
-            values[slot] = static_cast<std::uint32_t>(h.colours.size());
-            h.colours.push_back(c);
-            h.counts.push_back(0);
-        }
-        lastEntry = entry[i] = values[slot];
-        ++h.counts[lastEntry];
+        entry[i] = lastEntry;
+        if (lastEntry != NoEntry) ++h.counts[lastEntry];
     }
     return h;
 }
@@ -136,36 +167,100 @@ struct LabPalette {
         for (std::size_t i = 0; i < k; ++i) l[i] = pl[order[i]], a[i] = pa[order[i]], b[i] = pb[order[i]];
     }
 
-    // Sorted position of the nearest colour; `start` is a sorted position to try first.
-    int Nearest(float pl, float pa, float pb, int start, float& bestDistance) const {
-        const int k = static_cast<int>(l.size());
-        auto dist = [&](int i) {
-            const float dl = l[i] - pl, da = a[i] - pa, db = b[i] - pb;
-            return dl * dl + da * da + db * db;
-        };
-        int best = start;
-        float bestD = dist(start);
-        for (int i = start + 1; i < k; ++i) {
-            const float dl = l[i] - pl;
-            if (dl * dl >= bestD) break;
-            const float d = dist(i);
-            if (d < bestD) bestD = d, best = i;
-        }
-        for (int i = start - 1; i >= 0; --i) {
-            const float dl = pl - l[i];
-            if (dl * dl >= bestD) break;
-            const float d = dist(i);
-            if (d < bestD) bestD = d, best = i;
-        }
-        bestDistance = bestD;
-        return best;
+    float Distance(int i, float pl, float pa, float pb) const {
+        const float dl = l[i] - pl, da = a[i] - pa, db = b[i] - pb;
+        return dl * dl + da * da + db * db;
     }
 
-    int StartFor(float pl) const {
-        const auto it = std::lower_bound(l.begin(), l.end(), pl);
-        return it == l.end() ? static_cast<int>(l.size()) - 1 : static_cast<int>(it - l.begin());
+    // Sorted position of the nearest colour, with the squared distances to it and to the
+    // second nearest (infinite when there is none).
+    int Nearest(float pl, float pa, float pb, float& bestDistance, float& secondDistance) const {
+        const int k = static_cast<int>(l.size());
+        const int start = std::min(static_cast<int>(std::lower_bound(l.begin(), l.end(), pl) - l.begin()), k - 1);
+        int best = start;
+        float bestD = Distance(start, pl, pa, pb), secondD = std::numeric_limits<float>::infinity();
+        auto visit = [&](int i) {
+            const float d = Distance(i, pl, pa, pb);
+            if (d < bestD) secondD = bestD, bestD = d, best = i;
+            else if (d < secondD) secondD = d;
+        };
+        for (int i = start + 1; i < k && (l[i] - pl) * (l[i] - pl) < secondD; ++i) visit(i);
+        for (int i = start - 1; i >= 0 && (pl - l[i]) * (pl - l[i]) < secondD; --i) visit(i);
+        bestDistance = bestD;
+        secondDistance = secondD;
+        return best;
     }
 };
+
+// Weighted k-means (Lloyd's iterations) in CIELAB over the distinct colours: each palette colour
+// moves to the mean of the colours nearest to it, which lowers the mean squared colour
+// difference. Hamerly's bounds skip the search for colours whose nearest palette colour cannot
+// have changed, which after the first rounds is nearly all of them.
+void RefinePalette(const std::vector<float>& el, const std::vector<float>& ea, const std::vector<float>& eb,
+                   const std::vector<std::uint32_t>& weights, std::vector<float>& pl, std::vector<float>& pa,
+                   std::vector<float>& pb) {
+    constexpr int MaxIterations = 16;
+    constexpr float SmallestMove = 0.02f;  // CIELAB units, far below a visible difference
+    const std::size_t k = el.size(), p = pl.size();
+    std::vector<int> nearest(k);
+    std::vector<float> upper(k), lower(k);
+    LabPalette sorted;
+    auto search = [&](std::size_t i) {
+        float bestD, secondD;
+        nearest[i] = sorted.index[sorted.Nearest(el[i], ea[i], eb[i], bestD, secondD)];
+        upper[i] = std::sqrt(bestD);
+        lower[i] = std::sqrt(secondD);
+    };
+    sorted.Assign(pl, pa, pb);
+    for (std::size_t i = 0; i < k; ++i) search(i);
+
+    std::vector<double> sumL(p), sumA(p), sumB(p), weight(p);
+    std::vector<float> move(p), half(p);
+    for (int iteration = 0; iteration < MaxIterations; ++iteration) {
+        std::fill(sumL.begin(), sumL.end(), 0.0), std::fill(sumA.begin(), sumA.end(), 0.0);
+        std::fill(sumB.begin(), sumB.end(), 0.0), std::fill(weight.begin(), weight.end(), 0.0);
+        for (std::size_t i = 0; i < k; ++i) {
+            const double w = weights[i];
+            const int j = nearest[i];
+            sumL[j] += w * el[i], sumA[j] += w * ea[i], sumB[j] += w * eb[i], weight[j] += w;
+        }
+        float maxMove = 0, secondMove = 0;
+        std::size_t maxAt = p;
+        for (std::size_t j = 0; j < p; ++j) {
+            move[j] = 0;
+            if (weight[j] == 0) continue;  // no colour is nearest to it: it stays
+            const float nl = static_cast<float>(sumL[j] / weight[j]), na = static_cast<float>(sumA[j] / weight[j]),
+                        nb = static_cast<float>(sumB[j] / weight[j]);
+            move[j] = std::sqrt((nl - pl[j]) * (nl - pl[j]) + (na - pa[j]) * (na - pa[j]) + (nb - pb[j]) * (nb - pb[j]));
+            pl[j] = nl, pa[j] = na, pb[j] = nb;
+            if (move[j] > maxMove) secondMove = maxMove, maxMove = move[j], maxAt = j;
+            else if (move[j] > secondMove) secondMove = move[j];
+        }
+        if (maxMove < SmallestMove) break;
+
+        for (std::size_t j = 0; j < p; ++j) {
+            float closest = std::numeric_limits<float>::infinity();
+            for (std::size_t o = 0; o < p; ++o) {
+                if (o == j) continue;
+                closest = std::min(closest, (pl[o] - pl[j]) * (pl[o] - pl[j]) + (pa[o] - pa[j]) * (pa[o] - pa[j]) +
+                                                (pb[o] - pb[j]) * (pb[o] - pb[j]));
+            }
+            half[j] = 0.5f * std::sqrt(closest);
+        }
+        sorted.Assign(pl, pa, pb);
+        for (std::size_t i = 0; i < k; ++i) {
+            const int j = nearest[i];
+            upper[i] += move[j];
+            lower[i] -= static_cast<std::size_t>(j) == maxAt ? secondMove : maxMove;
+            const float bound = std::max(lower[i], half[j]);
+            if (upper[i] <= bound) continue;
+            upper[i] = std::sqrt((el[i] - pl[j]) * (el[i] - pl[j]) + (ea[i] - pa[j]) * (ea[i] - pa[j]) +
+                                 (eb[i] - pb[j]) * (eb[i] - pb[j]));
+            if (upper[i] <= bound) continue;
+            search(i);
+        }
+    }
+}
 
 struct LiqAttrDeleter { void operator()(liq_attr* p) const { liq_attr_destroy(p); } };
 struct LiqHistogramDeleter { void operator()(liq_histogram* p) const { liq_histogram_destroy(p); } };
@@ -244,58 +339,22 @@ bool ReduceColours(PixelBuffer& picture, int count, std::string& error) {
     std::vector<float> el(k), ea(k), eb(k);
     for (std::size_t i = 0; i < k; ++i) lab.ToLab(h.colours[i], el[i], ea[i], eb[i]);
 
-    // Weighted Lloyd iterations in CIELAB over the distinct colours: each palette colour moves to
-    // the mean of the colours nearest to it, which lowers the mean squared colour difference.
     const std::size_t p = palette.size();
     std::vector<float> pl(p), pa(p), pb(p);
     for (std::size_t j = 0; j < p; ++j) lab.ToLab(palette[j], pl[j], pa[j], pb[j]);
-    LabPalette sorted;
-    std::vector<int> assigned(k, -1);  // sorted position, used as the next search's first guess
-    std::vector<double> sumL(p), sumA(p), sumB(p), weight(p);
-    double lastError = -1;
-    constexpr int MaxIterations = 12;
-    for (int iteration = 0; iteration < MaxIterations; ++iteration) {
-        sorted.Assign(pl, pa, pb);
-        std::fill(sumL.begin(), sumL.end(), 0.0), std::fill(sumA.begin(), sumA.end(), 0.0);
-        std::fill(sumB.begin(), sumB.end(), 0.0), std::fill(weight.begin(), weight.end(), 0.0);
-        double totalError = 0;
-        for (std::size_t i = 0; i < k; ++i) {
-            const int start = iteration == 0 ? sorted.StartFor(el[i]) : assigned[i];
-            float d;
-            const int s = sorted.Nearest(el[i], ea[i], eb[i], start, d);
-            assigned[i] = s;
-            const double w = h.counts[i];
-            const int j = sorted.index[s];
-            sumL[j] += w * el[i], sumA[j] += w * ea[i], sumB[j] += w * eb[i], weight[j] += w;
-            totalError += w * d;
-        }
-        for (std::size_t j = 0; j < p; ++j) {
-            if (weight[j] == 0) continue;
-            pl[j] = static_cast<float>(sumL[j] / weight[j]);
-            pa[j] = static_cast<float>(sumA[j] / weight[j]);
-            pb[j] = static_cast<float>(sumB[j] / weight[j]);
-        }
-        // Sorted positions change with the palette; map each guess to the same colour's new place.
-        std::vector<int> oldIndex = sorted.index;
-        sorted.Assign(pl, pa, pb);
-        std::vector<int> whereNow(p);
-        for (std::size_t s = 0; s < p; ++s) whereNow[sorted.index[s]] = static_cast<int>(s);
-        for (std::size_t i = 0; i < k; ++i) assigned[i] = whereNow[oldIndex[assigned[i]]];
-        if (lastError >= 0 && lastError - totalError <= lastError * 1e-3) break;
-        lastError = totalError;
-    }
+    RefinePalette(el, ea, eb, h.counts, pl, pa, pb);
 
     // The palette as it will be written, then every colour to its nearest written colour.
     for (std::size_t j = 0; j < p; ++j) {
         palette[j] = AvoidMarker(LabSpace::ToRgb(pl[j], pa[j], pb[j]));
         lab.ToLab(palette[j], pl[j], pa[j], pb[j]);
     }
+    LabPalette sorted;
     sorted.Assign(pl, pa, pb);
     std::vector<PixelColour> entryColour(k);
     for (std::size_t i = 0; i < k; ++i) {
-        float d;
-        const int s = sorted.Nearest(el[i], ea[i], eb[i], std::min<int>(assigned[i], static_cast<int>(p) - 1), d);
-        entryColour[i] = palette[sorted.index[s]];
+        float bestD, secondD;
+        entryColour[i] = palette[sorted.index[sorted.Nearest(el[i], ea[i], eb[i], bestD, secondD)]];
     }
 
     PixelColour* px = picture.pixels.data();
