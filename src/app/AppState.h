@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "pattern/PatternState.h"
 #include "settings/Settings.h"
 #include "settings/TextCatalog.h"
 
@@ -28,6 +29,14 @@ struct AppState {
     bool shuttingDown = false;
     bool automaticUpdateCheck = false;  // the start-up update check is running
     CommandLineRequest request;
+
+    // The working picture (its pixels are the stitches once the pattern is sized) and the
+    // pattern state saved with every step.
+    PixelBuffer picture;
+    PatternState pattern;
+    int stepCounter = 0;        // StepCounter
+    bool infoDefaults = false;  // fill empty pattern information from the defaults
+    std::uint32_t projectFlags = 0;
 
     QString picturePath;  // PicturePath: "" none, "<fil>" template, "<clp>" clipboard, or a file
     QString projectPath;  // ProjectPath: "" none, "<prj>" unnamed, or a file

@@ -100,6 +100,8 @@ void Main::Load(const QStringList& arguments) {
     resize(PxX(g.width()), PxY(g.height()));
     if (s.settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
+    LoadFrameTile();
+
     // 23. The magnifier factors 2x..10x.
     for (int i = 0; i < 9; ++i) cD0GLF->addItem(QStringLiteral("%1x").arg(i + 2));
     cD0GLF->setCurrentRow(s.settings.magnifyIndex - 1);
@@ -290,6 +292,8 @@ void Main::Tick() {
     const int before = fader_.Applied();
     fader_.Step();
     if (fader_.Applied() != before) ApplyOpacity();
+    UpdateAvailability();
+    UpdateSwatches();
 }
 
 void Main::changeEvent(QEvent* event) {

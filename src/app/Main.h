@@ -11,8 +11,10 @@
 
 #include "app/Shell.h"
 #include "app/WindowRules.h"
+#include "view/MainViewState.h"
 
 class QAction;
+class QImage;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -76,6 +78,34 @@ public:
     void Tick();
     const Fader& Fade() const { return fader_; }
 
+    // --- Picture input and output (MainFileMenu.cpp) ---
+    // Ask-to-save before a command replaces the work; false when the user cancelled.
+    bool AskToSave();
+    void OpenPicture();
+    void GetFromClipboard();
+    void BlankProject(int index);
+    void SavePictureAs();
+    void SavePicture();
+    void CopyToClipboard();
+    void SavePatternAs();
+    // The image that saving and copying use: the working picture, or the framed view when
+    // "Save framed" is on.
+    QImage SourceImage() const;
+
+    // --- The view (MainView.cpp) ---
+    void LayoutMainWindow();
+    void RedrawView();
+    void ShowProgress(float fraction);
+    void DrawCrossHair(float x, float y);
+    void ClearViewOverlays();
+    void LoadFrameTile();
+    MainViewState viewState;
+
+    // --- Command availability and swatch lists (MainAvailability.cpp) ---
+    // The menu rules of the periodic timer and the swatch column of the thread list.
+    void UpdateAvailability();
+    void UpdateSwatches();
+
     // The main window's geometry in twips (left, top, width, height).
     QRect GeometryTwips() const;
     // Asks to save unsaved work (Yes / No / Cancel) and shuts down unless cancelled.
@@ -84,6 +114,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -101,8 +132,6 @@ private:
     void OnActivated();
     void Shutdown();
     void ApplyOpacity();
-    bool AskToSave();
-    void LayoutMainWindow();
     int PxX(double twips) const;
     int PxY(double twips) const;
 

@@ -189,12 +189,21 @@ void Main::OnFileOp(int index) {
     AppState& s = ctx_.state;
     if (!s.automaticUpdateCheck) PlaySound(ctx_, 1, true);
     switch (index) {
+        case 1: OpenPicture(); break;
+        case 2: GetFromClipboard(); break;
+        case 4: SavePicture(); break;
+        case 5: SavePictureAs(); break;
+        case 6: CopyToClipboard(); break;
+        case 12: SavePatternAs(); break;
         case 99: QuitRequest(); break;
-        default: break;  // the picture and project commands arrive with their features
+        default: break;  // the project commands arrive with the project files
     }
 }
 
-void Main::OnBlank(int /*index*/) { PlaySound(ctx_, 1, true); }
+void Main::OnBlank(int index) {
+    PlaySound(ctx_, 1, true);
+    BlankProject(index);
+}
 
 void Main::OnToolsOp(int /*index*/) { PlaySound(ctx_, 1, true); }
 
@@ -216,12 +225,14 @@ void Main::OnOptionOpt(int index) {
             m_OptionOpt[7]->setChecked(st.playSounds);
             break;
         case 9:
+            DrawCrossHair(-1, 0);
             st.crossHair = !st.crossHair;
             m_OptionOpt[9]->setChecked(st.crossHair);
             break;
         case 10:
             st.magnifyingGlass = !st.magnifyingGlass;
             m_OptionOpt[10]->setChecked(st.magnifyingGlass);
+            RedrawView();
             break;
         case 12:
             st.stayOpen = !st.stayOpen;
@@ -230,6 +241,7 @@ void Main::OnOptionOpt(int index) {
         case 21:
             st.showGrid = !st.showGrid;
             m_OptionOpt[21]->setChecked(st.showGrid);
+            RedrawView();
             break;
         default: break;
     }
@@ -244,6 +256,7 @@ void Main::OnLang(int index) {
     ApplyNumberCaptions();
     ApplyCaptions(this, s.catalog);
     ApplyNumberCaptions();
+    RedrawView();
     if (cD0Lgo->isVisible()) DrawWelcomePanel();
 }
 
@@ -275,6 +288,7 @@ void Main::OnZoom(int index) {
     m_Zoom[st.displayZoom]->setChecked(false);
     st.displayZoom = index;
     m_Zoom[index]->setChecked(true);
+    if (!ctx_.state.picturePath.isEmpty()) RedrawView();
 }
 
 }  // namespace bw
