@@ -18,13 +18,15 @@ constexpr PixelColour RgbMask = 0x00FFFFFF;
 
 bool IsMarker(PixelColour pixel) { return (pixel & RgbMask) == BackgroundMarker; }
 
-// The distinct colours of a picture (marker excluded) with their pixel counts, and for every
-// pixel the index of its colour (NoEntry for marker pixels).
+// The distinct colours of a picture (marker excluded) with their pixel counts.
 struct ColourHistogram {
     std::vector<PixelColour> colours;
     std::vector<std::uint32_t> counts;
-    std::vector<std::uint32_t> pixelEntry;
 };
+
+// While a picture is being reduced, each of its pixels but the marker holds IndexFlag | the index
+// of its colour in the histogram; this saves a second look-up per pixel and a picture-sized array.
+constexpr std::uint32_t IndexFlag = 0x80000000;
 
 // Open addressing over colour -> entry, at most half full, growing as colours turn up; the key
 // 0xFFFFFFFF is never a masked colour.
@@ -34,66 +36,77 @@ public:
 
     // The entry of `c`, or `fresh` after recording it as the entry of `c`.
     std::uint32_t Find(PixelColour c, std::uint32_t fresh) {
-        std::size_t slot = (c * 2654435761u) >> (32 - bits_);
-        while (keys_[slot] != c) {
-            if (keys_[slot] == NoEntry) {
-                keys_[slot] = c;
-                values_[slot] = fresh;
-                if (++used_ * 2 > keys_.size()) Resize(bits_ + 1);
+        std::size_t at = (c * 2654435761u) >> (32 - bits_);
+        while (slots_[at].key != c) {
+            if (slots_[at].key == NoEntry) {
+                slots_[at] = Slot{c, fresh};
+                if (++used_ * 2 > slots_.size()) Resize(bits_ + 1);
                 return fresh;
             }
-            slot = (slot + 1) & mask_;
+            at = (at + 1) & mask_;
         }
-        return values_[slot];
+        return slots_[at].entry;
     }
 
 private:
+    // Key and entry side by side, so that a look-up touches one cache line.
+    struct Slot {
+        std::uint32_t key;
+        std::uint32_t entry;
+    };
+
     void Resize(int bits) {
-        std::vector<std::uint32_t> oldKeys = std::exchange(keys_, std::vector<std::uint32_t>(std::size_t(1) << bits, NoEntry));
-        std::vector<std::uint32_t> oldValues = std::exchange(values_, std::vector<std::uint32_t>(std::size_t(1) << bits));
+        const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::size_t(1) << bits, Slot{NoEntry, 0}));
         bits_ = bits;
-        mask_ = keys_.size() - 1;
-        for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-            if (oldKeys[i] == NoEntry) continue;
-            std::size_t slot = (oldKeys[i] * 2654435761u) >> (32 - bits_);
-            while (keys_[slot] != NoEntry) slot = (slot + 1) & mask_;
-            keys_[slot] = oldKeys[i];
-            values_[slot] = oldValues[i];
+        mask_ = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.key == NoEntry) continue;
+            std::size_t at = (slot.key * 2654435761u) >> (32 - bits_);
+            while (slots_[at].key != NoEntry) at = (at + 1) & mask_;
+            slots_[at] = slot;
         }
     }
 
-    std::vector<std::uint32_t> keys_, values_;
+    std::vector<Slot> slots_;
     std::size_t mask_ = 0, used_ = 0;
     int bits_ = 0;
 };
 
-ColourHistogram BuildHistogram(const PixelBuffer& picture) {
+// Counts the colours and turns the picture into indices (marker pixels become exactly the marker).
+ColourHistogram IndexPicture(PixelBuffer& picture) {
     ColourHistogram h;
-    const std::size_t n = picture.pixels.size();
-    h.pixelEntry.resize(n);
     ColourIndex index;
-    const PixelColour* px = picture.pixels.data();
-    std::uint32_t* entry = h.pixelEntry.data();
+    PixelColour* px = picture.pixels.data();
+    const std::size_t n = picture.pixels.size();
     PixelColour lastColour = NoEntry;
-    std::uint32_t lastEntry = NoEntry;
+    std::uint32_t lastValue = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const PixelColour c = px[i] & RgbMask;
         if (c != lastColour) {
             lastColour = c;
             if (c == BackgroundMarker) {
-                lastEntry = NoEntry;
+                lastValue = BackgroundMarker;
             } else {
-                lastEntry = index.Find(c, static_cast<std::uint32_t>(h.colours.size()));
-                if (lastEntry == h.colours.size()) {
+                const std::uint32_t entry = index.Find(c, static_cast<std::uint32_t>(h.colours.size()));
+                if (entry == h.colours.size()) {
                     h.colours.push_back(c);
                     h.counts.push_back(0);
                 }
+                lastValue = IndexFlag | entry;
             }
         }
-        entry[i] = lastEntry;
-        if (lastEntry != NoEntry) ++h.counts[lastEntry];
+        px[i] = lastValue;
+        if (lastValue != BackgroundMarker) ++h.counts[lastValue & ~IndexFlag];
     }
     return h;
+}
+
+// Turns the indices back into colours: `colourOf[index]`.
+void PaintPicture(PixelBuffer& picture, const std::vector<PixelColour>& colourOf) {
+    PixelColour* px = picture.pixels.data();
+    const std::size_t n = picture.pixels.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (px[i] & IndexFlag) px[i] = colourOf[px[i] & ~IndexFlag];
 }
 
 // sRGB (D65) <-> CIELAB. The forward direction runs once per distinct colour, so the transfer
@@ -328,12 +341,13 @@ bool ReduceColours(PixelBuffer& picture, int count, std::string& error) {
         error = "colour count out of range";
         return false;
     }
-    ColourHistogram h = BuildHistogram(picture);
+    ColourHistogram h = IndexPicture(picture);
     const std::size_t k = h.colours.size();
-    if (k <= static_cast<std::size_t>(count)) return true;
-
     std::vector<PixelColour> palette;
-    if (!StartingPalette(h, count, palette, error)) return false;
+    if (k <= static_cast<std::size_t>(count) || !StartingPalette(h, count, palette, error)) {
+        PaintPicture(picture, h.colours);
+        return k <= static_cast<std::size_t>(count);
+    }
 
     static const LabSpace lab;
     std::vector<float> el(k), ea(k), eb(k);
@@ -357,11 +371,7 @@ bool ReduceColours(PixelBuffer& picture, int count, std::string& error) {
         entryColour[i] = palette[sorted.index[sorted.Nearest(el[i], ea[i], eb[i], bestD, secondD)]];
     }
 
-    PixelColour* px = picture.pixels.data();
-    const std::uint32_t* entry = h.pixelEntry.data();
-    const std::size_t n = picture.pixels.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (entry[i] != NoEntry) px[i] = entryColour[entry[i]];
+    PaintPicture(picture, entryColour);
     return true;
 }
 
