@@ -165,8 +165,8 @@ private:
     float cube_[CubeSteps + 2];
 };
 
-// Palette colours in CIELAB, kept sorted by lightness so a nearest search can stop as soon as the
-// lightness difference alone exceeds the best distance found.
+// Palette colours in CIELAB, kept sorted by lightness so that a search can stop as soon as the
+// lightness difference alone exceeds the distances it is after.
 struct LabPalette {
     std::vector<float> l, a, b;
     std::vector<int> index;  // position in the caller's palette
