@@ -109,6 +109,21 @@ TEST_F(ReduceTest, WellSeparatedColourGroupsKeepTheirColours) {
                 << "pixel " << i << " channel shift " << shift;
 }
 
+TEST_F(ReduceTest, GradientBecomesBandsWithoutDithering) {
+    // Every pixel takes its nearest colour, so a ramp turns into solid bands: all rows alike and
+    // one change of colour per band border.
+    PixelBuffer picture(64, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x) picture.At0(x, y) = static_cast<PixelColour>(x * 4) << 16 | 0x2040;
+    const PixelBuffer result = Reduce(picture, 4);
+    ASSERT_EQ(result.pixels.size(), picture.pixels.size());
+    int changes = 0;
+    for (int x = 1; x < 64; ++x) changes += result.At0(x, 0) != result.At0(x - 1, 0);
+    EXPECT_EQ(changes, 3);
+    for (int y = 1; y < 8; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(result.At0(x, y), result.At0(x, 0)) << "at (" << x << ", " << y << ")";
+}
+
 TEST_F(ReduceTest, GreyGivesOnlyGreyShadesWithinTheCount) {
     const PixelBuffer picture = PhotoWithMarker();
     for (int count : {1, 2, 5, 256}) {
