@@ -11,7 +11,7 @@ using namespace bw::test;
 
 namespace {
 
-class CommandLineTest : public ::testing::Test {
+class PictOutCommandLineTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
     QString in_ = dir_.filePath(QStringLiteral("in.bmp"));
@@ -43,7 +43,7 @@ const QStringList Kinds[] = {
 
 }  // namespace
 
-TEST_F(CommandLineTest, WrongCommandLinesShowUsageAndWriteNothing) {
+TEST_F(PictOutCommandLineTest, WrongCommandLinesShowUsageAndWriteNothing) {
     const QString o = QStringLiteral("--o");
     auto s = [](const char* text) { return QString::fromLatin1(text); };
     const QStringList cases[] = {
@@ -79,7 +79,7 @@ TEST_F(CommandLineTest, WrongCommandLinesShowUsageAndWriteNothing) {
     }
 }
 
-TEST_F(CommandLineTest, StraySpacesAndEmptyArgumentsAreTolerated) {
+TEST_F(PictOutCommandLineTest, StraySpacesAndEmptyArgumentsAreTolerated) {
     const ConverterRun run = RunConverter({QString(), in_, QStringLiteral(" -w"), QString(), QStringLiteral("--o "), out_,
                                            QStringLiteral(" --c5 "), QStringLiteral(" --g"), QStringLiteral("  ")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
@@ -89,7 +89,7 @@ TEST_F(CommandLineTest, StraySpacesAndEmptyArgumentsAreTolerated) {
     for (PixelColour c : shades) EXPECT_EQ(c, (c & 0xFF) * 0x010101u);
 }
 
-TEST_F(CommandLineTest, BadInputFilesFailWithoutWriting) {
+TEST_F(PictOutCommandLineTest, BadInputFilesFailWithoutWriting) {
     const QByteArray good = EncodedBmp(Photo(12, 9));
     QByteArray truncated = good.left(good.size() - 40);
     QByteArray huge = good;
@@ -136,7 +136,7 @@ TEST_F(CommandLineTest, BadInputFilesFailWithoutWriting) {
     }
 }
 
-TEST_F(CommandLineTest, FailureLeavesAnExistingOutputAsItWas) {
+TEST_F(PictOutCommandLineTest, FailureLeavesAnExistingOutputAsItWas) {
     WriteBytes(out_, QByteArray("previous picture"));
     const QString bad = dir_.filePath(QStringLiteral("bad.bmp"));
     WriteBytes(bad, QByteArray("BM broken"));
@@ -150,7 +150,7 @@ TEST_F(CommandLineTest, FailureLeavesAnExistingOutputAsItWas) {
     }
 }
 
-TEST_F(CommandLineTest, PathsAreTakenLiterally) {
+TEST_F(PictOutCommandLineTest, PathsAreTakenLiterally) {
     // Names a shell would split, expand or run, and names that look like switches.
     const char* names[] = {"with space.bmp", "it's \"quoted\".bmp", "$HOME;touch hacked.bmp", "-w", "--o", "`id`&.bmp"};
     QTemporaryDir spaced(QDir::tempPath() + QStringLiteral("/pictout folder XXXXXX"));

@@ -12,7 +12,7 @@ using namespace bw::test;
 
 namespace {
 
-class EncodeTest : public ::testing::Test {
+class PictOutEncodeTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
     QString in_ = dir_.filePath(QStringLiteral("in.bmp"));
@@ -33,7 +33,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EncodeTest, GifOfFewColoursIsExact) {
+TEST_F(PictOutEncodeTest, GifOfFewColoursIsExact) {
     PixelBuffer picture(7, 5, 0x00102030);
     for (int x = 0; x < 7; ++x) picture.At0(x, 1) = 0x00FF0000 | x, picture.At0(x, 3) = BackgroundMarker;
     picture.At0(6, 4) = 0x00FFFFFF;
@@ -43,7 +43,7 @@ TEST_F(EncodeTest, GifOfFewColoursIsExact) {
     EXPECT_EQ(ReadWithQt(Gif(one)), one);
 }
 
-TEST_F(EncodeTest, GifOfManyColoursIsReducedTo256) {
+TEST_F(PictOutEncodeTest, GifOfManyColoursIsReducedTo256) {
     PixelBuffer picture = Photo(64, 48, 0);
     for (int x = 10; x < 30; ++x) picture.At0(x, 20) = BackgroundMarker;
     ASSERT_GT(ColoursBesidesMarker(picture).size(), 256u);
@@ -55,7 +55,7 @@ TEST_F(EncodeTest, GifOfManyColoursIsReducedTo256) {
     EXPECT_LT(MeanChannelDifference(picture, result), 4.5);
 }
 
-TEST_F(EncodeTest, JpegKeepsSizeAndColoursAndFollowsTheQuality) {
+TEST_F(PictOutEncodeTest, JpegKeepsSizeAndColoursAndFollowsTheQuality) {
     const PixelBuffer picture = Photo(64, 48, 0);
     const PixelBuffer result = ReadWithQt(Jpeg(picture, 90));
     ASSERT_EQ(result.width, 64);
@@ -70,7 +70,7 @@ TEST_F(EncodeTest, JpegKeepsSizeAndColoursAndFollowsTheQuality) {
     EXPECT_EQ(QFileInfo(Jpeg(picture, 500, QStringLiteral("big.jpg"))).size(), QFileInfo(Jpeg(picture, 100, QStringLiteral("hundred.jpg"))).size());
 }
 
-TEST_F(EncodeTest, JpegOfOnePixel) {
+TEST_F(PictOutEncodeTest, JpegOfOnePixel) {
     const PixelBuffer result = ReadWithQt(Jpeg(PixelBuffer(1, 1, 0x00808080), 90));
     ASSERT_EQ(result.width, 1);
     ASSERT_EQ(result.height, 1);

@@ -10,7 +10,7 @@ using namespace bw::test;
 
 namespace {
 
-class ReduceTest : public ::testing::Test {
+class PictOutReduceTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
     QString in_ = dir_.filePath(QStringLiteral("in.bmp"));
@@ -50,7 +50,7 @@ PixelColour Grey(int v) { return static_cast<PixelColour>(v) * 0x010101; }
 
 }  // namespace
 
-TEST_F(ReduceTest, StaysWithinTheCountKeepsSizeAndMarkers) {
+TEST_F(PictOutReduceTest, StaysWithinTheCountKeepsSizeAndMarkers) {
     const PixelBuffer picture = PhotoWithMarker();
     ASSERT_GT(ColoursBesidesMarker(picture).size(), 256u);
     for (int count : {1, 2, 3, 17, 60, 255, 256}) {
@@ -63,7 +63,7 @@ TEST_F(ReduceTest, StaysWithinTheCountKeepsSizeAndMarkers) {
     }
 }
 
-TEST_F(ReduceTest, MarkerTakesNoPlaceFromTheCount) {
+TEST_F(PictOutReduceTest, MarkerTakesNoPlaceFromTheCount) {
     // Three colours and fabric, reduced to three: nothing needs to change.
     PixelBuffer picture(6, 4, 0x00C81E1E);
     for (int x = 0; x < 6; ++x) picture.At0(x, 1) = 0x001EC81E, picture.At0(x, 2) = 0x001E1EC8;
@@ -76,7 +76,7 @@ TEST_F(ReduceTest, MarkerTakesNoPlaceFromTheCount) {
     ExpectMarkersKept(picture, two);
 }
 
-TEST_F(ReduceTest, ColoursBesideTheMarkerNeverMergeIntoIt) {
+TEST_F(PictOutReduceTest, ColoursBesideTheMarkerNeverMergeIntoIt) {
     // Reduced to one colour, white and (255, 253, 255) average to the marker colour itself.
     PixelBuffer picture(8, 8, 0x00FFFFFF);
     for (int i = 0; i < 32; ++i) picture.pixels[i] = 0x00FFFDFF;
@@ -86,7 +86,7 @@ TEST_F(ReduceTest, ColoursBesideTheMarkerNeverMergeIntoIt) {
     ExpectMarkersKept(picture, result);
 }
 
-TEST_F(ReduceTest, WellSeparatedColourGroupsKeepTheirColours) {
+TEST_F(PictOutReduceTest, WellSeparatedColourGroupsKeepTheirColours) {
     // Four groups of nearby colours in a scattered layout: each pixel must end near its group's
     // centre, whatever channel it is strong in.
     const PixelColour centres[4] = {0x00C8141E, 0x0014B428, 0x001E28D2, 0x00303030};
@@ -109,7 +109,7 @@ TEST_F(ReduceTest, WellSeparatedColourGroupsKeepTheirColours) {
                 << "pixel " << i << " channel shift " << shift;
 }
 
-TEST_F(ReduceTest, GradientBecomesBandsWithoutDithering) {
+TEST_F(PictOutReduceTest, GradientBecomesBandsWithoutDithering) {
     // Every pixel takes its nearest colour, so a ramp turns into solid bands: all rows alike and
     // one change of colour per band border.
     PixelBuffer picture(64, 8);
@@ -124,7 +124,7 @@ TEST_F(ReduceTest, GradientBecomesBandsWithoutDithering) {
         for (int x = 0; x < 64; ++x) ASSERT_EQ(result.At0(x, y), result.At0(x, 0)) << "at (" << x << ", " << y << ")";
 }
 
-TEST_F(ReduceTest, GreyGivesOnlyGreyShadesWithinTheCount) {
+TEST_F(PictOutReduceTest, GreyGivesOnlyGreyShadesWithinTheCount) {
     const PixelBuffer picture = PhotoWithMarker();
     for (int count : {1, 2, 5, 256}) {
         SCOPED_TRACE(count);
@@ -138,7 +138,7 @@ TEST_F(ReduceTest, GreyGivesOnlyGreyShadesWithinTheCount) {
     }
 }
 
-TEST_F(ReduceTest, GreyUsesTheRoundedLuma) {
+TEST_F(PictOutReduceTest, GreyUsesTheRoundedLuma) {
     // With room for every shade, each pixel becomes 0.299 R + 0.587 G + 0.114 B rounded, halves to even.
     struct Case { PixelColour colour; int luma; };
     const Case cases[] = {
@@ -154,7 +154,7 @@ TEST_F(ReduceTest, GreyUsesTheRoundedLuma) {
         EXPECT_EQ(result.pixels[i], Grey(cases[i].luma)) << "colour " << std::hex << cases[i].colour;
 }
 
-TEST_F(ReduceTest, GreyLevelsHaveTheLeastSquaredError) {
+TEST_F(PictOutReduceTest, GreyLevelsHaveTheLeastSquaredError) {
     // Small grey histograms whose best levels are easy to check by hand (the sum of squared
     // differences of every other grouping is larger).
     struct Case { std::vector<int> values; int count; std::vector<int> expected; };
@@ -176,7 +176,7 @@ TEST_F(ReduceTest, GreyLevelsHaveTheLeastSquaredError) {
     }
 }
 
-TEST_F(ReduceTest, OnePixelAndAllMarkerPictures) {
+TEST_F(PictOutReduceTest, OnePixelAndAllMarkerPictures) {
     const PixelBuffer one(1, 1, 0x00123456);
     EXPECT_EQ(Reduce(one, 1), one);
     EXPECT_EQ(Reduce(one, 1, true), PixelBuffer(1, 1, Grey(46)));  // 45.71
