@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "pattern/PatternInfo.h"
 #include "pattern/PatternState.h"
 #include "settings/Settings.h"
 #include "settings/TextCatalog.h"
@@ -35,6 +36,8 @@ struct AppState {
     PixelBuffer picture;
     PatternState pattern;
     int stepCounter = 0;        // StepCounter
+    bool stepBusy = false;      // StepBusy: an Undo or Redo is running
+    PatternInfo info;           // PatternInfo of the current pattern
     bool infoDefaults = false;  // fill empty pattern information from the defaults
     std::uint32_t projectFlags = 0;
 
