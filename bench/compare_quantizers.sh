@@ -22,16 +22,16 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Mean wall time of `runs` runs of the command, in milliseconds.
+# Mean wall time and mean processor time (user + system) of `runs` runs of the command, in
+# milliseconds; on a busy machine the processor time is the steadier figure.
 mean_ms() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1; done
-  end=$(date +%s%N)
-  echo $(( (end - start) / runs / 1000000 ))
+  local TIMEFORMAT='%R %U %S' line real user sys
+  line=$({ time (for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1; done); } 2>&1)
+  read -r real user sys <<<"$line"
+  awk -v r="$real" -v u="$user" -v s="$sys" -v n="$runs" 'BEGIN { printf "%d %d", r * 1000 / n, (u + s) * 1000 / n }'
 }
 
-printf '%-20s %-9s %8s %8s %9s %8s\n' picture tool ms deltaE isolated colours
+printf '%-10s %-12s %8s %8s %8s %9s %8s\n' picture tool wall-ms cpu-ms deltaE isolated colours
 for photo in coffee999.jpg chelsea200x150.png; do
   name=${photo%.*}
   convert "$here/bench/data/$photo" "$work/$name.png"
@@ -48,7 +48,8 @@ for photo in coffee999.jpg chelsea200x150.png; do
       pngquant) ms=$ms_pq; out=$work/$name-pngquant.png ;;
       imagemagick) ms=$ms_im; out=$work/$name-imagemagick.png ;;
     esac
+    read -r wall cpu <<<"$ms"
     read -r _ deltaE _ isolated _ count < <("$metrics" "$work/$name.png" "$out")
-    printf '%-20s %-9s %8s %8s %9s %8s\n' "$size" "${tool:0:9}" "$ms" "$deltaE" "$isolated" "$count"
+    printf '%-10s %-12s %8s %8s %8s %9s %8s\n' "$size" "$tool" "$wall" "$cpu" "$deltaE" "$isolated" "$count"
   done
 done

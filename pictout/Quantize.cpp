@@ -279,6 +279,49 @@ struct LiqAttrDeleter { void operator()(liq_attr* p) const { liq_attr_destroy(p)
 struct LiqHistogramDeleter { void operator()(liq_histogram* p) const { liq_histogram_destroy(p); } };
 struct LiqResultDeleter { void operator()(liq_result* p) const { liq_result_destroy(p); } };
 
+liq_histogram_entry Entry(PixelColour c, std::uint64_t weight) {
+    return liq_histogram_entry{liq_color{static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                         static_cast<unsigned char>(c), 255},
+                               static_cast<unsigned>(std::min<std::uint64_t>(weight, 0xFFFFFFFF))};
+}
+
+// The colours the quantiser starts from. A photo has tens of thousands of colours; merged into
+// cells of 8 x 8 x 8 (each at its weighted mean) they give the quantiser a tenth of the work and
+// as good a start, since the refinement works on the exact colours. Where too few cells would be
+// left to choose `count` colours well, the exact colours go in.
+std::vector<liq_histogram_entry> QuantiserInput(const ColourHistogram& h, int count) {
+    constexpr int CellShift = 3;
+    constexpr std::size_t FewestCellsPerColour = 8;
+    std::vector<liq_histogram_entry> entries;
+    if (h.colours.size() > FewestCellsPerColour * count) {
+        ColourIndex cells;
+        std::vector<std::uint64_t> sumR, sumG, sumB, weight;
+        for (std::size_t i = 0; i < h.colours.size(); ++i) {
+            const PixelColour c = h.colours[i];
+            const std::uint32_t cellKey = (c >> CellShift) & 0x1F1F1F;
+            const std::uint32_t cell = cells.Find(cellKey, static_cast<std::uint32_t>(weight.size()));
+            if (cell == weight.size()) sumR.push_back(0), sumG.push_back(0), sumB.push_back(0), weight.push_back(0);
+            const std::uint64_t w = h.counts[i];
+            sumR[cell] += w * ((c >> 16) & 0xFF), sumG[cell] += w * ((c >> 8) & 0xFF), sumB[cell] += w * (c & 0xFF);
+            weight[cell] += w;
+        }
+        if (weight.size() >= FewestCellsPerColour * count) {
+            entries.reserve(weight.size());
+            for (std::size_t e = 0; e < weight.size(); ++e) {
+                const std::uint64_t w = weight[e], half = w / 2;
+                entries.push_back(Entry(static_cast<PixelColour>((sumR[e] + half) / w) << 16 |
+                                            static_cast<PixelColour>((sumG[e] + half) / w) << 8 |
+                                            static_cast<PixelColour>((sumB[e] + half) / w),
+                                        w));
+            }
+            return entries;
+        }
+    }
+    entries.reserve(h.colours.size());
+    for (std::size_t i = 0; i < h.colours.size(); ++i) entries.push_back(Entry(h.colours[i], h.counts[i]));
+    return entries;
+}
+
 // The starting palette from the colour histogram alone, so marker pixels never weigh in.
 bool StartingPalette(const ColourHistogram& h, int count, std::vector<PixelColour>& palette, std::string& error) {
     palette.clear();
@@ -302,13 +345,7 @@ bool StartingPalette(const ColourHistogram& h, int count, std::vector<PixelColou
         error = "out of memory";
         return false;
     }
-    std::vector<liq_histogram_entry> entries(h.colours.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const PixelColour c = h.colours[i];
-        entries[i].color = liq_color{static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
-                                     static_cast<unsigned char>(c), 255};
-        entries[i].count = h.counts[i];
-    }
+    const std::vector<liq_histogram_entry> entries = QuantiserInput(h, count);
     if (liq_histogram_add_colors(hist.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) != LIQ_OK) {
         error = "colour quantiser refused the colours";
         return false;
