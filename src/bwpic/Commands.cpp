@@ -54,6 +54,8 @@ int RunText(Context& c) {
 
 }  // namespace
 
+int RunCount(Context& c);  // PictureCommands.cpp
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"text", "text LANGUAGE TAG [T1 [T2 [T3 [T4]]]] [--hotkeys] [--double-ampersands]",
@@ -61,6 +63,11 @@ const std::vector<Command>& Commands() {
          "with %1..%4 and the plural markers filled from T1..T4. --hotkeys keeps the access-key\n"
          "markers (&); --double-ampersands shows every ampersand literally.",
          RunText},
+        {"count", "count IN",
+         "Prints the number of colours of the picture IN (BMP, GIF or JPEG), the background\n"
+         "marker colour (red 255, green 254, blue 255) not counted: 0 to 255, or 256 when it\n"
+         "has more than 255.",
+         RunCount},
     };
     return commands;
 }

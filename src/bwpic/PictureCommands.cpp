@@ -1,0 +1,17 @@
+// Subcommands over a picture file that write nothing: the colour count.
+#include "app/PictureFiles.h"
+#include "bwpic/Command.h"
+#include "convert/ColourCount.h"
+
+namespace bw::cli {
+
+int RunCount(Context& c) {
+    if (c.args.size() != 1) return UsageError(QStringLiteral("count needs one picture: count IN"));
+    PixelBuffer picture;
+    QString why;
+    if (!LoadPicture(c.args[0], picture, &why)) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
+    Print(QString::number(CountColours(picture)));
+    return 0;
+}
+
+}  // namespace bw::cli
