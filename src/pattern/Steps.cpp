@@ -5,8 +5,9 @@
 
 namespace bw {
 
-void ResetSteps(const QString& workFolder, int& stepCounter) {
+void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info) {
     stepCounter = 0;
+    info.Clear();
     if (workFolder.isEmpty()) return;
     QDir dir(workFolder);
     const QStringList files = dir.entryList({QStringLiteral("BrindlewaxPic*.bmp"), QStringLiteral("BrindlewaxPic*.dat")},

@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include "pattern/PatternInfo.h"
+
 namespace bw {
 
 // Deletes every step file of the working folder ("BrindlewaxPic*.bmp" and "BrindlewaxPic*.dat";
-// failures are ignored) and sets the step counter to 0.
-void ResetSteps(const QString& workFolder, int& stepCounter);
+// failures are ignored), sets the step counter to 0 and empties the pattern information.
+void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info);
 
 }  // namespace bw
