@@ -317,17 +317,6 @@ void Main::OnActivated() {
     }
 }
 
-bool Main::AskToSave() {
-    AppState& s = ctx_.state;
-    const int answer = s.workSaved ? 1 : AskQuestion(ctx_, this, AskSaveWork);
-    if (answer == 2) return false;
-    if (answer == 0) {
-        s.muteNextSound = true;
-        // Saving projects arrives with the project files.
-    }
-    return true;
-}
-
 bool Main::QuitRequest() {
     if (!AskToSave()) return false;
     Shutdown();

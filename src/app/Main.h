@@ -92,6 +92,22 @@ public:
     // "Save framed" is on.
     QImage SourceImage() const;
 
+    // --- Hooks of the file commands into features built in their own files; each does
+    // nothing (UnpackProject: fails) until its feature is in. ---
+    // The File menu's Save project and Save project as.
+    void SaveProjectCommand();
+    void SaveProjectAsCommand();
+    // Reads a project file and unpacks its steps into the working folder, setting the step
+    // counter; reports its own failures and then returns false.
+    bool UnpackProject(const QString& path);
+    // Makes step n the current picture and pattern state.
+    void RestoreStep(int n);
+    void BuildPatternModel();
+    // Writes the companion pattern file to PatternPath.
+    void WritePatternFile();
+    // Ends the active selection tool (0: none).
+    void SetSelectionTool(int tool);
+
     // --- The view (MainView.cpp) ---
     void LayoutMainWindow();
     void RedrawView();

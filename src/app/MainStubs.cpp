@@ -5,14 +5,13 @@
 
 namespace bw {
 
-void Main::OpenPicture() {}
-void Main::GetFromClipboard() {}
-void Main::BlankProject(int) {}
-void Main::SavePictureAs() {}
-void Main::SavePicture() {}
-void Main::CopyToClipboard() {}
-void Main::SavePatternAs() {}
-QImage Main::SourceImage() const { return {}; }
+void Main::SaveProjectCommand() {}
+void Main::SaveProjectAsCommand() {}
+bool Main::UnpackProject(const QString&) { return false; }
+void Main::RestoreStep(int) {}
+void Main::BuildPatternModel() {}
+void Main::WritePatternFile() {}
+void Main::SetSelectionTool(int) {}
 void Main::RedrawView() {}
 void Main::ShowProgress(float) {}
 void Main::DrawCrossHair(float, float) {}

@@ -28,12 +28,17 @@ public:
 };
 
 struct FileRequest {
-    bool save = false;
+    bool save = false;   // a save dialog asks before overwriting
+    bool refuseReadOnly = false;  // an open dialog does not accept a read-only file
     QString title;
     QString folder;      // start folder
-    QString fileName;    // proposed name
+    QString fileName;    // proposed name; a full path starts in its own folder
     QStringList filters; // "Pictures (*.bmp *.gif *.jpg)"
 };
+
+// The dialog filters from the program's filter text, descriptions and patterns separated by
+// "|" ("*.bmp, *.gif|*.bmp;*.gif|*.bmp|*.bmp"): one "description (patterns)" entry per pair.
+QStringList DialogFilters(const QString& pipeText);
 
 class FileDialogs {
 public:

@@ -1,0 +1,209 @@
+// The File menu's picture commands: the save question, Open picture, Get from clipboard, Blank
+// project, Save picture (as), Copy to clipboard and Save pattern as. The picture files
+// themselves are read and written by PictureFiles.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "app/AppState.h"
+#include "app/Main.h"
+#include "app/PictureFiles.h"
+#include "app/Services.h"
+#include "app/Shared.h"
+#include "pattern/Steps.h"
+
+namespace bw {
+namespace {
+
+const QLatin1String FromFile("<fil>");
+const QLatin1String FromClipboard("<clp>");
+const QLatin1String UnnamedProject("<prj>");
+
+const QLatin1String OpenPictureFilter("*.bmp, *.gif, *.jpg|*.bmp;*.gif;*.jpg|*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
+const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
+const QLatin1String PatternFilter("*.uxs|*.uxs");
+
+bool IsRealProjectPath(const QString& path) { return !path.isEmpty() && path != UnnamedProject; }
+
+bool IsRealPicturePath(const QString& path) {
+    return !path.isEmpty() && path != FromFile && path != FromClipboard;
+}
+
+// The common file dialog; the window is repainted once it has closed.
+QString AskFile(Main& main, const FileRequest& request) {
+    const QString path = main.Context().services.files->Ask(&main, request);
+    main.update();
+    return path;
+}
+
+// The framed view as drawn, for saving and copying when "Save framed" is on; false when the
+// option is off or the view has not been drawn (the working picture serves then).
+bool FramedView(const Main& main, const AppState& s, PixelBuffer& out) {
+    if (!s.settings.saveFramed || !main.cD0Prv[1]) return false;
+    const QPixmap view = main.cD0Prv[1]->pixmap();
+    if (view.isNull()) return false;
+    out = ImageToPixels(view.toImage());
+    return !out.Empty();
+}
+
+}  // namespace
+
+bool Main::AskToSave() {
+    AppState& s = ctx_.state;
+    if (s.workSaved) return true;
+    const int answer = AskQuestion(ctx_, this, AskSaveWork);
+    if (answer == 2) return false;
+    if (answer == 0) {
+        s.muteNextSound = true;
+        // The work goes on also when that save was cancelled.
+        if (IsRealProjectPath(s.projectPath)) SaveProjectCommand();
+        else SaveProjectAsCommand();
+    }
+    return true;
+}
+
+void Main::OpenPicture() {
+    AppState& s = ctx_.state;
+    if (!AskToSave()) return;
+    SetSelectionTool(0);
+    FileRequest request;
+    request.refuseReadOnly = true;
+    request.title = s.catalog.LookupText(0x1001);
+    request.folder = s.settings.openPictureFolder;
+    request.filters = DialogFilters(OpenPictureFilter);
+    const QString path = AskFile(*this, request);
+    if (path.isEmpty()) return;
+
+    SetBusy(true);
+    PixelBuffer picture;
+    const bool loaded = LoadPicture(path, picture);
+    SetBusy(false);
+    // A file that is no picture changes nothing: the previous picture and its steps stay.
+    if (!loaded) {
+        ShowMessage(ctx_, this, MsgNotAPicture);
+        return;
+    }
+    s.settings.openPictureFolder = SplitPath(KeepFolder, path);
+    s.pattern.Converted = 0;
+    s.picturePath = FromFile;
+    s.projectPath.clear();
+    s.projectFlags = 0;
+    s.workSaved = false;
+    s.infoDefaults = true;
+    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+    s.picture = std::move(picture);
+    cD0Lgo->hide();
+    RedrawView();
+    PlaySound(ctx_, 2, false);
+}
+
+void Main::GetFromClipboard() {
+    AppState& s = ctx_.state;
+    if (!AskToSave()) return;
+    const QImage image = QGuiApplication::clipboard()->image();
+    // The command is offered only while the clipboard holds a picture; it may have gone since.
+    if (image.isNull()) return;
+    PixelBuffer picture = ImageToPixels(image);
+    if (picture.Empty()) {
+        ShowMessage(ctx_, this, MsgNotAPicture);
+        return;
+    }
+    SetSelectionTool(0);
+    s.pattern.Converted = 0;
+    s.picturePath = FromClipboard;
+    s.projectPath.clear();
+    s.projectFlags = 0;
+    s.workSaved = false;
+    s.infoDefaults = true;
+    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+    s.picture = std::move(picture);
+    cD0Lgo->hide();
+    RedrawView();
+    PlaySound(ctx_, 2, false);
+}
+
+void Main::BlankProject(int index) {
+    static const char* const sizes[] = {"50", "100", "200"};
+    if (index < 1 || index > 3) return;
+    AppState& s = ctx_.state;
+    if (!AskToSave()) return;
+    const std::int16_t converted = s.pattern.Converted;
+    const QString projectPath = s.projectPath;
+    s.pattern.Converted = 0;
+    SetSelectionTool(0);
+    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+    s.projectPath = s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) +
+                    QStringLiteral(".bwp");
+    if (!UnpackProject(s.projectPath)) {
+        // The picture on screen stays the work; without its steps, which are gone.
+        s.pattern.Converted = converted;
+        s.projectPath = projectPath;
+        return;
+    }
+    RestoreStep(s.stepCounter + 1);
+    s.picturePath = FromFile;
+    s.projectPath = UnnamedProject;
+    BuildPatternModel();
+    cD0Lgo->hide();
+    PlaySound(ctx_, 2, false);
+    RedrawView();
+}
+
+void Main::SavePictureAs() {
+    AppState& s = ctx_.state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1002);
+    request.folder = s.settings.savePictureFolder;
+    request.filters = DialogFilters(SavePictureFilter);
+    if (s.picturePath.isEmpty() || s.picturePath == FromClipboard) request.fileName = QStringLiteral("Picture");
+    const QString path = AskFile(*this, request);
+    if (path.isEmpty()) return;
+    s.picturePath = path;
+    s.settings.savePictureFolder = SplitPath(KeepFolder, path);
+    SavePicture();
+}
+
+void Main::SavePicture() {
+    AppState& s = ctx_.state;
+    if (!IsRealPicturePath(s.picturePath)) return;
+    update();
+    SetBusy(true);
+    const ConverterPaths converter{s.folders.workFolder, s.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl")};
+    PixelBuffer framed;
+    const PixelBuffer& source = FramedView(*this, s, framed) ? framed : s.picture;
+    const PictureSave result = WritePictureFile(source, s.picturePath, converter);
+    SetBusy(false);
+    // A save that wrote nothing is said, naming the file; the file that stood there is intact.
+    if (result == PictureSave::Failed) ShowMessage(ctx_, this, MsgPictureNotSaved, SplitPath(KeepName, s.picturePath));
+}
+
+void Main::CopyToClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(SourceImage());
+}
+
+void Main::SavePatternAs() {
+    AppState& s = ctx_.state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1005);
+    request.folder = s.settings.saveProjectFolder;
+    request.filters = DialogFilters(PatternFilter);
+    request.fileName = IsRealProjectPath(s.projectPath) ? s.patternPath : QStringLiteral("Pattern");
+    const QString path = AskFile(*this, request);
+    if (path.isEmpty()) return;
+    s.patternPath = path;
+    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
+    WritePatternFile();
+}
+
+QImage Main::SourceImage() const {
+    PixelBuffer framed;
+    return PixelsToImage(FramedView(*this, ctx_.state, framed) ? framed : ctx_.state.picture);
+}
+
+}  // namespace bw
