@@ -32,7 +32,12 @@ constexpr std::uint32_t IndexFlag = 0x80000000;
 // 0xFFFFFFFF is never a masked colour.
 class ColourIndex {
 public:
-    ColourIndex() { Resize(12); }
+    // `expected`: how many colours are likely; sizing for them up front spares the regrowth.
+    explicit ColourIndex(std::size_t expected = 0) {
+        int bits = 12;
+        while ((std::size_t(1) << bits) < 2 * expected && bits < 31) ++bits;
+        Resize(bits);
+    }
 
     // The entry of `c`, or `fresh` after recording it as the entry of `c`.
     std::uint32_t Find(PixelColour c, std::uint32_t fresh) {
@@ -75,9 +80,10 @@ private:
 // Counts the colours and turns the picture into indices (marker pixels become exactly the marker).
 ColourHistogram IndexPicture(PixelBuffer& picture) {
     ColourHistogram h;
-    ColourIndex index;
     PixelColour* px = picture.pixels.data();
     const std::size_t n = picture.pixels.size();
+    // Small photos have nearly a colour per pixel; large ones rarely more than a tenth of a million.
+    ColourIndex index(std::min<std::size_t>(n, 1 << 17));
     PixelColour lastColour = NoEntry;
     std::uint32_t lastValue = 0;
     for (std::size_t i = 0; i < n; ++i) {
