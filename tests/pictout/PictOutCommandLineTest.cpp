@@ -150,6 +150,21 @@ TEST_F(PictOutCommandLineTest, FailureLeavesAnExistingOutputAsItWas) {
     }
 }
 
+TEST_F(PictOutCommandLineTest, OutputThatCannotBeReplacedLeavesNoTemporaryFile) {
+    // The picture is encoded and written beside the target, but the rename onto a folder fails.
+    const QString folder = dir_.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QStringList& kind : Kinds) {
+        SCOPED_TRACE(kind.first().toStdString());
+        QStringList args = QStringList{in_} + kind + QStringList{QStringLiteral("--o"), folder};
+        if (kind.first() == QStringLiteral("-w")) args << QStringLiteral("--c8");
+        const ConverterRun run = RunConverter(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.standardError.isEmpty());
+        EXPECT_EQ(FolderEntries(dir_.path()), (QStringList{QStringLiteral("in.bmp"), QStringLiteral("taken")}));
+    }
+}
+
 TEST_F(PictOutCommandLineTest, PathsAreTakenLiterally) {
     // Names a shell would split, expand or run, and names that look like switches.
     const char* names[] = {"with space.bmp", "it's \"quoted\".bmp", "$HOME;touch hacked.bmp", "-w", "--o", "`id`&.bmp"};
