@@ -1,6 +1,10 @@
 #include "view/BmpFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -154,27 +158,44 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string& error) {
+                         std::string& error, bool durable) {
     static std::mt19937 rng{std::random_device{}()};
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(rng() % 1000000);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            error = "cannot write " + path.string() + " (disk full?)";
-            return false;
-        }
+    // A fresh temporary name beside the target, created exclusively so that nothing else's
+    // file is ever overwritten; written whole and flushed to disk before the rename.
+    std::filesystem::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path;
+        tmp += ".tmp" + std::to_string(rng() % 1000000);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
+    if (fd < 0) {
+        error = "cannot write " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::uint8_t* data = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && durable && ::fsync(fd) != 0) ok = false;
+    const int savedErrno = errno;
+    if (::close(fd) != 0) ok = false;
     std::error_code ec;
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        error = "cannot write " + path.string() + ": " + std::strerror(savedErrno ? savedErrno : EIO);
+        return false;
+    }
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
         std::filesystem::remove(tmp, ec);
@@ -194,9 +215,10 @@ bool ReadBmpFile(const std::filesystem::path& path, PixelBuffer& out, std::strin
     return true;
 }
 
-bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture, std::string& error) {
+bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture, std::string& error,
+                  bool durable) {
     const auto bytes = EncodeBmp(picture);
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileAtomically(path, bytes, error, durable);
 }
 
 }  // namespace bw
