@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "support/TestSupport.h"
+#include "view/BmpFile.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+// A picture of `colours` distinct colours, each pixel once, then `markers` marker pixels.
+QString WritePicture(const QTemporaryDir& dir, int colours, int markers) {
+    const int n = colours + markers;
+    PixelBuffer p(n, 2);
+    for (int i = 0; i < colours; ++i) p.At0(i, 0) = p.At0(i, 1) = static_cast<PixelColour>(i * 7);
+    for (int i = colours; i < n; ++i) p.At0(i, 0) = p.At0(i, 1) = BackgroundMarker;
+    const QString path = dir.path() + QStringLiteral("/p%1-%2.bmp").arg(colours).arg(markers);
+    std::string error;
+    EXPECT_TRUE(WriteBmpFile(path.toStdString(), p, error)) << error;
+    return path;
+}
+
+}  // namespace
+
+TEST(BwpicCount, PrintsTheColourCountAloneOnItsLine) {
+    QTemporaryDir dir;
+    struct Case {
+        int colours, markers;
+        const char* out;
+    };
+    const Case cases[] = {{1, 0, "1\n"}, {0, 3, "0\n"}, {2, 5, "2\n"}, {255, 1, "255\n"}, {256, 0, "256\n"}, {700, 2, "256\n"}};
+    for (const Case& c : cases) {
+        const CommandResult r = RunBwpic({QStringLiteral("count"), WritePicture(dir, c.colours, c.markers)});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QLatin1String(c.out)) << c.colours << " colours, " << c.markers << " markers";
+    }
+}
+
+TEST(BwpicCount, BadInputFailsWithOneLineNamingTheFile) {
+    QTemporaryDir dir;
+    const QString letter = dir.path() + QStringLiteral("/letter.jpg");
+    WriteFile(letter, "Dear reader,\n");
+    const QString missing = dir.path() + QStringLiteral("/missing.bmp");
+    for (const QString& path : {letter, missing}) {
+        const CommandResult r = RunBwpic({QStringLiteral("count"), path});
+        EXPECT_EQ(r.code, 1) << path.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: ") + path + QStringLiteral(": "))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    }
+    for (const QStringList& args : {QStringList{QStringLiteral("count")}, QStringList{QStringLiteral("count"), letter, letter}})
+        EXPECT_EQ(RunBwpic(args).code, 2);
+}
