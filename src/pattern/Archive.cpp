@@ -33,6 +33,17 @@ int RunAndCapture(const QString& program, const QStringList& arguments, QByteArr
     return p.exitCode();
 }
 
+// "-tzip" or "-t7z" by the archive's first bytes; "" for anything else. Naming the type keeps
+// the archiver from guessing among all the formats it knows.
+QString TypeSwitch(const QString& archive) {
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = f.read(6);
+    if (head.startsWith("PK\x03\x04")) return QStringLiteral("-tzip");
+    if (head == QByteArrayView("7z\xBC\xAF\x27\x1C", 6)) return QStringLiteral("-t7z");
+    return {};
+}
+
 }  // namespace
 
 QString FindArchiver(const QString& programFolder) {
@@ -116,8 +127,14 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
         error = QStringLiteral("no archiver was found");
         return false;
     }
+    const QString type = TypeSwitch(archive);
+    if (type.isEmpty()) {
+        error = QStringLiteral("the archive is neither a Zip nor a 7z archive");
+        return false;
+    }
     QByteArray out;
-    const int code = RunAndCapture(archiver, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-bd"), archive}, out);
+    const int code =
+        RunAndCapture(archiver, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-bd"), type, archive}, out);
     if (code != 0) {
         error = code < 0 ? QStringLiteral("the archiver could not be started")
                          : QStringLiteral("the archive cannot be read");
@@ -160,7 +177,7 @@ bool ExtractStepFiles(const QString& archiver, const QString& archive, const QSt
         return false;
     }
     const int code = RunAndWait(archiver, {QStringLiteral("x"), QStringLiteral("-o") + scratch, QStringLiteral("-y"),
-                                           QStringLiteral("-bd"), archive});
+                                           QStringLiteral("-bd"), TypeSwitch(archive), archive});
     bool ok = code == 0;
     if (!ok) error = QStringLiteral("the archive cannot be unpacked");
     // Only what was listed, and only plain files, leave the scratch folder.
