@@ -101,10 +101,10 @@ void Main::OpenPicture() {
 
 void Main::GetFromClipboard() {
     AppState& s = ctx_.state;
-    if (!AskToSave()) return;
-    const QImage image = QGuiApplication::clipboard()->image();
     // The command is offered only while the clipboard holds a picture; it may have gone since.
+    const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return;
+    if (!AskToSave()) return;
     PixelBuffer picture = ImageToPixels(image);
     if (picture.Empty()) {
         ShowMessage(ctx_, this, MsgNotAPicture);
