@@ -31,6 +31,7 @@ enum MessageId : int {
     MsgPatternNotWritten = 13,
     MsgProjectUnreadable = 14,
     MsgPictureNotSaved = 15,
+    MsgStepNotSaved = 16,
     MsgGreeting = 93,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,
