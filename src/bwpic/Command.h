@@ -25,6 +25,9 @@ struct Command {
     std::function<int(Context&)> run;
 };
 
+// Whether an option takes the next argument as its value ("--palette ANC").
+bool TakesValue(const QString& option);
+
 // Every subcommand, in the order of the help text.
 const std::vector<Command>& Commands();
 

@@ -55,6 +55,14 @@ int RunText(Context& c) {
 }  // namespace
 
 int RunCount(Context& c);  // PictureCommands.cpp
+// ConvertCommands.cpp
+int RunSize(Context& c);
+int RunReduce(Context& c);
+int RunIsolated(Context& c);
+int RunConvert(Context& c);
+int RunAuto(Context& c);
+int RunPalette(Context& c);
+int RunInfo(Context& c);
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
@@ -68,6 +76,37 @@ const std::vector<Command>& Commands() {
          "marker colour (red 255, green 254, blue 255) not counted: 0 to 255, or 256 when it\n"
          "has more than 255.",
          RunCount},
+        {"size", "size PERCENT IN OUT.bmp",
+         "Adjust size: shrinks the picture IN to PERCENT of its size with the area-averaging\n"
+         "filter and writes OUT.bmp. PERCENT must lie in the range the size dialog allows for\n"
+         "this picture (the longer side at most 999 and at least 10 stitches).",
+         RunSize},
+        {"reduce", "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
+         "Reduces IN to at most N colours (3..255) through the image converter, in grey shades\n"
+         "with --grey, then replaces isolated single (--singles) and double (--doubles)\n"
+         "stitches. Prints the isolated-stitch rate in per cent with one decimal.",
+         RunReduce},
+        {"isolated", "isolated singles|doubles|both IN OUT.bmp",
+         "Replaces isolated single and/or double stitches by the colour around them. Prints the\n"
+         "number of single stitches replaced.",
+         RunIsolated},
+        {"convert", "convert IN OUT.uxs [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
+         "Maps every colour of IN to the nearest thread of the palette CODE (default DMC) and\n"
+         "writes the pattern file OUT.uxs with the texts given. Fails when the picture is larger\n"
+         "than 999 stitches a side or has more than 255 colours.",
+         RunConvert},
+        {"auto", "auto IN OUT.uxs [--max-side S] [--colours N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
+         "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
+         "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
+         "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
+         "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.",
+         RunAuto},
+        {"palette", "palette CODE",
+         "Prints the thread palette CODE, one thread a line: reference TAB name TAB RRGGBB.",
+         RunPalette},
+        {"info", "info FILE.uxs",
+         "Describes a pattern file: its size, its threads with their stitch counts and its texts.",
+         RunInfo},
     };
     return commands;
 }

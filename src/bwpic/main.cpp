@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
             help = true;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             // Options that take a value are written "--name VALUE" or "--name=VALUE".
-            ctx.options << a;
+            if (!a.contains(QLatin1Char('=')) && TakesValue(a) && i + 1 < all.size()) ctx.options << a + QLatin1Char('=') + all[++i];
+            else ctx.options << a;
         } else if (name.isEmpty()) {
             name = a;
         } else {

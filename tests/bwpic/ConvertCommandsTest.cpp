@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include "pattern/PatternFile.h"
+#include "support/TestSupport.h"
+#include "view/BmpFile.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+// A picture of `colours` vertical bands, each `band` pixels wide.
+PixelBuffer Bands(int w, int h, int colours) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At0(x, y) = PixelColour((x * colours / w) * 0x0A0703 + 0x102030);
+    return p;
+}
+
+QString Bmp(const QString& folder, const char* name, const PixelBuffer& p) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    std::string why;
+    EXPECT_TRUE(WriteBmpFile(path.toStdString(), p, why));
+    return path;
+}
+
+PixelBuffer ReadBmp(const QString& path) {
+    PixelBuffer p;
+    std::string why;
+    EXPECT_TRUE(ReadBmpFile(path.toStdString(), p, why)) << why;
+    return p;
+}
+
+}  // namespace
+
+TEST(BwpicConvert, TheRoadStepByStep) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    const QString in = Bmp(d, "in.bmp", Bands(400, 300, 40));
+
+    CommandResult r = RunBwpic({QStringLiteral("size"), QStringLiteral("50"), in, d + QStringLiteral("/half.bmp")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadBmp(d + QStringLiteral("/half.bmp")).width, 200);
+
+    r = RunBwpic({QStringLiteral("reduce"), QStringLiteral("6"), d + QStringLiteral("/half.bmp"), d + QStringLiteral("/six.bmp"),
+                  QStringLiteral("--singles")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("0.0\n"));
+    r = RunBwpic({QStringLiteral("count"), d + QStringLiteral("/six.bmp")});
+    EXPECT_LE(r.out.trimmed().toInt(), 6);
+
+    PixelBuffer lone(5, 5, 0x808080);
+    lone.At(3, 3) = 0xFF0000;
+    r = RunBwpic({QStringLiteral("isolated"), QStringLiteral("both"), Bmp(d, "lone.bmp", lone), d + QStringLiteral("/clean.bmp")});
+    EXPECT_EQ(r.out, QStringLiteral("1\n"));
+    EXPECT_EQ(ReadBmp(d + QStringLiteral("/clean.bmp")), PixelBuffer(5, 5, 0x808080));
+
+    const QString uxs = d + QStringLiteral("/six.uxs");
+    r = RunBwpic({QStringLiteral("convert"), d + QStringLiteral("/six.bmp"), uxs, QStringLiteral("--palette"), QStringLiteral("ANC"),
+                  QStringLiteral("--title"), QStringLiteral("Bands"), QStringLiteral("--notes=first")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    PatternFileContents f;
+    ASSERT_TRUE(ParsePatternFile(ReadFile(uxs), f));
+    EXPECT_EQ(f.width, 200);
+    EXPECT_EQ(f.height, 150);
+    EXPECT_EQ(f.texts[2], QStringLiteral("Bands"));
+    EXPECT_TRUE(f.texts[5].endsWith(QStringLiteral("»\r\nfirst")));
+    ASSERT_GE(f.threads.size(), 2u);
+    EXPECT_EQ(f.threads[1].PaletteCodes[0], QStringLiteral("ANC"));
+    EXPECT_EQ(f.threads[1].Brands[0], QStringLiteral("Anchor"));
+
+    r = RunBwpic({QStringLiteral("info"), uxs});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Size: 200 x 150 stitches\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Title: Bands\n")));
+}
+
+TEST(BwpicConvert, AutoGivesTheLongerSideExactly) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    QImage photo(1280, 800, QImage::Format_RGB32);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1280; ++x) photo.setPixel(x, y, qRgb(x / 5, y / 4, (x + y) / 9));
+    ASSERT_TRUE(photo.save(d + QStringLiteral("/photo.jpg"), "JPG", 90));
+    struct Case { QStringList options; int w, h; };
+    const Case cases[] = {{{QStringLiteral("--max-side"), QStringLiteral("150"), QStringLiteral("--colours"), QStringLiteral("12")}, 150, 94},
+                          {{}, 100, 62},  // 62.5 rounds to the even 62
+                          {{QStringLiteral("--max-side=999"), QStringLiteral("--singles"), QStringLiteral("--doubles")}, 999, 624}};
+    for (const Case& c : cases) {
+        const QString out = d + QStringLiteral("/auto.uxs");
+        const CommandResult r = RunBwpic(QStringList{QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"), out} + c.options);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        PatternFileContents f;
+        ASSERT_TRUE(ParsePatternFile(ReadFile(out), f));
+        EXPECT_EQ(f.width, c.w);
+        EXPECT_EQ(f.height, c.h);
+        EXPECT_LE(f.threads.size(), 31u);
+    }
+    const QString project = d + QStringLiteral("/auto.bwp");
+    const CommandResult r = RunBwpic({QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"), d + QStringLiteral("/p.uxs"),
+                                      QStringLiteral("--project"), project});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(project));
+}
+
+TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    const QString many = Bmp(d, "many.bmp", Bands(300, 10, 300));
+    const QString wide = Bmp(d, "wide.bmp", Bands(1000, 10, 3));
+    const QString small = Bmp(d, "small.bmp", Bands(30, 20, 3));
+    const QString out = d + QStringLiteral("/out.uxs");
+    WriteFile(d + QStringLiteral("/BAD.plx"), "BAD");
+    struct Case { QStringList args; int code; };
+    const Case cases[] = {
+        {{QStringLiteral("size"), QStringLiteral("2"), small, out}, 2},        // allowed: 34..100
+        {{QStringLiteral("size"), QStringLiteral("x"), small, out}, 2},
+        {{QStringLiteral("reduce"), QStringLiteral("2"), small, out}, 2},
+        {{QStringLiteral("reduce"), QStringLiteral("256"), small, out}, 2},
+        {{QStringLiteral("isolated"), QStringLiteral("triples"), small, out}, 2},
+        {{QStringLiteral("convert"), many, out}, 1},
+        {{QStringLiteral("convert"), wide, out}, 1},
+        {{QStringLiteral("convert"), small, out, QStringLiteral("--palette"), QStringLiteral("XYZ")}, 1},
+        {{QStringLiteral("convert"), small, out, QStringLiteral("--palette"), QStringLiteral("DMCX")}, 2},
+        {{QStringLiteral("convert"), d + QStringLiteral("/missing.bmp"), out}, 1},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--colours"), QStringLiteral("300")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--max-side"), QStringLiteral("1000")}, 2},
+        {{QStringLiteral("palette"), QStringLiteral("NOP")}, 1},
+        {{QStringLiteral("--program-folder"), d, QStringLiteral("palette"), QStringLiteral("BAD")}, 1},
+        {{QStringLiteral("info"), small}, 1},
+        {{QStringLiteral("info"), d + QStringLiteral("/none.uxs")}, 1},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = RunBwpic(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: "))) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(BwpicConvert, PalettePrintsEveryThread) {
+    const CommandResult r = RunBwpic({QStringLiteral("palette"), QStringLiteral("DMC")});
+    ASSERT_EQ(r.code, 0);
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 489);
+    EXPECT_EQ(lines[0], QStringLiteral("Blanc\tWhite\tFCFBF8"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("310\tBlack\t000000")));
+}
