@@ -57,22 +57,43 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
                                    .arg(size.height())
                                    .arg(MaxLoadPixels / 1'000'000));
     }
+    // Fresh memory is slow to touch the first time, and a photo is tens of megabytes: the
+    // decoder is handed the PixelBuffer's own memory as its image. Decoders that produce
+    // another format allocate their own image, which is then converted into the same buffer.
+    PixelBuffer pixels;
     QImage image;
+    if (size.isValid()) {
+        pixels = PixelBuffer(size.width(), size.height());
+        image = QImage(reinterpret_cast<uchar*>(pixels.pixels.data()), size.width(), size.height(),
+                       qsizetype(size.width()) * 4, QImage::Format_RGB32);
+    }
     if (!reader.read(&image) || image.isNull())
         return Fail(error, QStringLiteral("the picture cannot be decoded (%1)").arg(reader.errorString()));
     if (std::int64_t(image.width()) * image.height() > MaxLoadPixels)
         return Fail(error, QStringLiteral("the picture is too large"));
-    PixelBuffer pixels = ImageToPixels(image);
+    const bool decodedInPlace = !pixels.Empty() && image.format() == QImage::Format_RGB32 &&
+                                image.size() == QSize(pixels.width, pixels.height) &&
+                                image.constBits() == reinterpret_cast<const uchar*>(pixels.pixels.data());
+    if (decodedInPlace) {
+        for (PixelColour& c : pixels.pixels) c &= 0x00FFFFFF;
+    } else {
+        ImageToPixels(image, pixels);
+    }
     if (pixels.Empty()) return Fail(error, QStringLiteral("the picture has no pixels"));
     out = std::move(pixels);
     return true;
 }
 
-PixelBuffer ImageToPixels(const QImage& image) {
-    if (image.isNull() || std::int64_t(image.width()) * image.height() > MaxLoadPixels) return {};
+void ImageToPixels(const QImage& image, PixelBuffer& out) {
+    if (image.isNull() || std::int64_t(image.width()) * image.height() > MaxLoadPixels) {
+        out = PixelBuffer();
+        return;
+    }
     const bool alpha = image.hasAlphaChannel();
     const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    PixelBuffer out(src.width(), src.height());
+    out.width = src.width();
+    out.height = src.height();
+    out.pixels.resize(std::size_t(out.width) * out.height);
     const int w = out.width;
     for (int y = 0; y < out.height; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
@@ -96,6 +117,11 @@ PixelBuffer ImageToPixels(const QImage& image) {
             dst[x] = (r << 16) | (g << 8) | b;
         }
     }
+}
+
+PixelBuffer ImageToPixels(const QImage& image) {
+    PixelBuffer out;
+    ImageToPixels(image, out);
     return out;
 }
 

@@ -24,6 +24,8 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr
 // QImage -> PixelBuffer, pixels with alpha laid over white. An image above MaxLoadPixels
 // gives an empty buffer.
 PixelBuffer ImageToPixels(const QImage& image);
+// The same into `out`, reusing its memory when the size is the same.
+void ImageToPixels(const QImage& image, PixelBuffer& out);
 // PixelBuffer -> an opaque QImage (Format_RGB32).
 QImage PixelsToImage(const PixelBuffer& picture);
 

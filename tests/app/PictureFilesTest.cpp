@@ -109,6 +109,23 @@ TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
         ASSERT_EQ(r.picture.height, expected.height) << c.name;
         EXPECT_LE(MaxChannelDifference(r.picture, expected), c.tolerance) << c.name;
     }
+
+    // A grey JPEG decodes to another layout than a colour one: the same pixels come out.
+    QImage grey(9, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x) grey.scanLine(y)[x] = static_cast<uchar>(x * 28);
+    QByteArray greyJpeg;
+    QBuffer buffer(&greyJpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(grey.save(&buffer, "JPEG", 100));
+    const Loaded r = LoadBytes(greyJpeg, QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.picture.width, 9);
+    for (int x = 0; x < 9; ++x) {
+        const PixelColour c = r.picture.At0(x, 2);
+        EXPECT_EQ(c >> 16, c & 0xFF) << x;
+        EXPECT_NEAR(int(c & 0xFF), x * 28, 3) << x;
+    }
 }
 
 TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
