@@ -63,6 +63,9 @@ int RunConvert(Context& c);
 int RunAuto(Context& c);
 int RunPalette(Context& c);
 int RunInfo(Context& c);
+// ProjectCommands.cpp
+bool IsProjectFileName(const QString& path);
+int RunProjectInfo(Context& c);
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
@@ -104,9 +107,11 @@ const std::vector<Command>& Commands() {
         {"palette", "palette CODE",
          "Prints the thread palette CODE, one thread a line: reference TAB name TAB RRGGBB.",
          RunPalette},
-        {"info", "info FILE.uxs",
-         "Describes a pattern file: its size, its threads with their stitch counts and its texts.",
-         RunInfo},
+        {"info", "info FILE",
+         "Describes a pattern file (.uxs): its size, its threads with their stitch counts and its\n"
+         "texts; or a project (.bwp): its steps, archive and frame, the size of its current\n"
+         "picture, its threads when converted, and its pattern information.",
+         [](Context& c) { return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c); }},
     };
     return commands;
 }
