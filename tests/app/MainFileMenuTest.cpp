@@ -252,6 +252,16 @@ TEST(MainFileMenu, ClipboardRoundTripAndTheProposedPictureName) {
     f.main->OnFileOp(1);
     f.main->OnFileOp(5);
     EXPECT_TRUE(f.env.files.asked.back().fileName.isEmpty());
+
+    // A clipboard without a picture: nothing is asked and nothing changes.
+    QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
+    f.s.workSaved = false;
+    f.env.prompter.asked.clear();
+    const PixelBuffer before = f.s.picture;
+    f.main->OnFileOp(2);
+    EXPECT_TRUE(f.env.prompter.asked.empty());
+    EXPECT_EQ(f.s.picture, before);
+    EXPECT_EQ(f.s.picturePath, QStringLiteral("<fil>"));
 }
 
 TEST(MainFileMenu, SavePatternAsProposesTheProjectsName) {
