@@ -148,6 +148,7 @@ void Main::BuildControls() {
     cD0Tim->setObjectName(QStringLiteral("cD0Tim"));
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
+    PrepareView();
 }
 
 void Main::LoadLanguage() {
@@ -244,14 +245,6 @@ void Main::DrawWelcomePanel() {
     cD0Lgo->setPixmap(card);
     cD0Lgo->resize(card.size());
     LayoutMainWindow();
-}
-
-void Main::LayoutMainWindow() {
-    if (!client) return;
-    const int cw = client->width(), ch = client->height();
-    cD0Lgo->move((cw - cD0Lgo->width()) / 2, (ch - cD0Lgo->height()) / 2);
-    cD0Cmt[0]->setGeometry(0, 0, cw, cD0Cmt[0]->height());
-    cD0Bar[1]->setGeometry(0, ch - PxY(255), cw, PxY(255));
 }
 
 void Main::resizeEvent(QResizeEvent* event) {

@@ -115,6 +115,12 @@ public:
     void DrawCrossHair(float x, float y);
     void ClearViewOverlays();
     void LoadFrameTile();
+    // Wires the view's pointer and click handling (once, at start-up).
+    void PrepareView();
+    // The working picture cD0Prv(0): its pixels are AppState::picture; writing replaces them
+    // and sizes the hidden surface to the new picture.
+    PixelBuffer ReadPixels() const;
+    void WritePixels(PixelBuffer pixels);
     MainViewState viewState;
 
     // --- Command availability and swatch lists (MainAvailability.cpp) ---

@@ -1,0 +1,38 @@
+// Which menu items of the main window are enabled and shown, worked out on every tick of the
+// periodic timer from a small picture of the state.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace bw {
+
+enum class MenuArray { FileOp, ToolsOp, OptionOpt, HelpOp };
+
+struct AvailabilityInput {
+    bool clipboardHasBitmap = false;
+    QString picturePath;  // "" none, "<fil>" template, "<clp>" clipboard, or a file
+    QString projectPath;  // "" none, "<prj>" unnamed, or a file
+    bool workSaved = true;
+    bool converted = false;
+    int activeTool = 0;  // 0 none, 1 free hand, 2 rectangle, 3 ellipse, 99 shape, 999 rotation
+    int selectionPoints = 0;
+    int stepCounter = 0;
+    bool redoSnapshotExists = false;  // the snapshot of step counter + 2 is in the work folder
+    int pictureWidth = 0, pictureHeight = 0;
+};
+
+// One rule's outcome: item `index` of `array` is made visible (or enabled) when `on`.
+struct MenuRule {
+    MenuArray array;
+    int index;
+    bool visibility;  // true: sets the item's visibility; false: whether it is enabled
+    bool on;
+};
+
+std::vector<MenuRule> MenuRules(const AvailabilityInput& in);
+
+// The snapshot file whose existence enables Redo.
+QString RedoSnapshotName(int stepCounter);
+
+}  // namespace bw
