@@ -61,6 +61,12 @@ public:
     ~TestEnvironment();
 
     QString Root() const { return dir_.path(); }
+
+private:
+    // Declared first so that it goes last, after the state has released its working folder.
+    QTemporaryDir dir_;
+
+public:
     QString home, temp, program;
 
     AppState state;
@@ -75,7 +81,6 @@ public:
     std::unique_ptr<Main> StartMain(const QStringList& arguments = {});
 
 private:
-    QTemporaryDir dir_;
     QByteArray oldHome_, oldTmp_, oldData_, oldConfig_;
 };
 
