@@ -306,7 +306,9 @@ void Main::OnActivated() {
         ShowMessage(ctx_, this, MsgGreeting);
     }
     if (s.request.kind == CommandLineRequest::ReloadProject) {
-        // Reloading projects arrives with the project files; the request is kept until then.
+        s.request.kind = CommandLineRequest::None;
+        s.muteNextSound = true;
+        ReloadProject(s.request.projectPath);
     }
 }
 

@@ -108,6 +108,24 @@ public:
     // Ends the active selection tool (0: none).
     void SetSelectionTool(int tool);
 
+    // --- Steps, undo and redo (MainSteps.cpp) ---
+    // Writes a step of the work before a command changes it (see SaveStep in pattern/Steps.h).
+    // A step that cannot be written is reported and false returned: the command must then
+    // leave the work alone.
+    bool SaveStep(bool dataOnly, bool dropLater);
+    // Refills the thread list cD0Pal from the pattern state's threads.
+    void ShowThreadList();
+    void Undo();
+    void Redo();
+
+    // --- Projects (MainProjects.cpp) ---
+    // Reload project. Given a path (the command line's project), neither the save question nor
+    // the file dialog is shown.
+    void ReloadProject(const QString& commandLinePath = {});
+    // Saves the work to ProjectPath (asking first when one step would drop Redo states); false
+    // when nothing was saved.
+    bool SaveProject();
+
     // --- The view (MainView.cpp) ---
     void LayoutMainWindow();
     void RedrawView();

@@ -194,9 +194,12 @@ void Main::OnFileOp(int index) {
         case 4: SavePicture(); break;
         case 5: SavePictureAs(); break;
         case 6: CopyToClipboard(); break;
+        case 8: ReloadProject(); break;
+        case 9: SaveProjectCommand(); break;
+        case 10: SaveProjectAsCommand(); break;
         case 12: SavePatternAs(); break;
         case 99: QuitRequest(); break;
-        default: break;  // the project commands arrive with the project files
+        default: break;
     }
 }
 
@@ -205,7 +208,15 @@ void Main::OnBlank(int index) {
     BlankProject(index);
 }
 
-void Main::OnToolsOp(int /*index*/) { PlaySound(ctx_, 1, true); }
+void Main::OnToolsOp(int index) {
+    // Undo and Redo play their own sound, and none when there is nothing to move to.
+    switch (index) {
+        case 1: Undo(); return;
+        case 2: Redo(); return;
+        default: break;
+    }
+    PlaySound(ctx_, 1, true);
+}
 
 void Main::OnHelpOp(int /*index*/) { PlaySound(ctx_, 1, true); }
 

@@ -5,10 +5,6 @@
 
 namespace bw {
 
-void Main::SaveProjectCommand() {}
-void Main::SaveProjectAsCommand() {}
-bool Main::UnpackProject(const QString&) { return false; }
-void Main::RestoreStep(int) {}
 void Main::BuildPatternModel() {}
 void Main::WritePatternFile() {}
 void Main::SetSelectionTool(int) {}

@@ -1,0 +1,168 @@
+// The File menu's project commands: Reload project (also from the command line), Save project
+// and Save project as, and the unpacking that Blank project shares. The file format and the
+// archiver are handled by pattern/ProjectFile.
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "app/AppState.h"
+#include "app/Main.h"
+#include "app/Messages.h"
+#include "app/Services.h"
+#include "app/Shared.h"
+#include "pattern/Archive.h"
+#include "pattern/ProjectFile.h"
+#include "pattern/Steps.h"
+
+namespace bw {
+namespace {
+
+const QLatin1String FromFile("<fil>");
+const QLatin1String UnnamedProject("<prj>");
+const QLatin1String ProjectFilter("*.bwp|*.bwp");
+constexpr int FrameCount = 12;
+
+bool IsRealProjectPath(const QString& path) { return !path.isEmpty() && path != UnnamedProject; }
+
+StepWork WorkSteps(AppState& s) { return {s.folders.workFolder, s.picture, s.pattern, s.stepCounter}; }
+
+// The pattern file named after the project: its extension replaced by ".uxs" (added when the
+// file name has none; a dot in a folder name is not an extension).
+QString PatternPathFor(const QString& projectPath) {
+    const qsizetype slash = projectPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = projectPath.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash ? projectPath.left(dot) : projectPath) + QStringLiteral(".uxs");
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    if (QDir::cleanPath(a).toUpper() == QDir::cleanPath(b).toUpper()) return true;
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca.toUpper() == cb.toUpper();
+}
+
+}  // namespace
+
+bool Main::UnpackProject(const QString& path) {
+    AppState& s = ctx_.state;
+    SetBusy(true);
+    ProjectFile project;
+    QString error;
+    const bool ok = bw::UnpackProject(path, s.folders.workFolder, FindArchiver(s.folders.program), project, error);
+    SetBusy(false);
+    if (!ok) {
+        ShowMessage(ctx_, this, MsgProjectUnreadable, SplitPath(KeepName, path));
+        return false;
+    }
+    s.stepCounter = project.stepCounter;
+    s.projectFlags = project.hasInfoBlock ? project.flags : 0;
+    // A frame number no frame has is left aside: the current frame stays.
+    if (project.frame >= 0 && project.frame < FrameCount && project.frame != s.settings.currentFrame) {
+        s.settings.currentFrame = project.frame;
+        LoadFrameTile();
+    }
+    if (project.hasInfo) s.info = project.info;
+    s.workSaved = true;
+    return true;
+}
+
+void Main::ReloadProject(const QString& commandLinePath) {
+    AppState& s = ctx_.state;
+    const QString previousProject = s.projectPath, previousPattern = s.patternPath;
+    if (!commandLinePath.isEmpty()) {
+        // PatternPath stays as it is.
+        s.projectPath = commandLinePath;
+    } else {
+        if (!AskToSave()) return;
+        SetSelectionTool(0);
+        FileRequest request;
+        request.refuseReadOnly = true;
+        request.title = s.catalog.LookupText(0x1003);
+        request.folder = s.settings.openProjectFolder;
+        request.filters = DialogFilters(ProjectFilter);
+        const QString path = ctx_.services.files->Ask(this, request);
+        update();
+        if (path.isEmpty()) return;
+        s.projectPath = path;
+        s.patternPath = PatternPathFor(path);
+    }
+    // Not converted from here on: a cancelled dialog leaves the work as it was.
+    const std::int16_t converted = s.pattern.Converted;
+    s.pattern.Converted = 0;
+    s.infoDefaults = false;
+    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+    s.settings.openProjectFolder = SplitPath(KeepFolder, s.projectPath);
+
+    // A project that cannot be read leaves the previous picture on screen, without its steps.
+    auto fail = [&] {
+        s.pattern.Converted = converted;
+        s.projectPath = previousProject;
+        s.patternPath = previousPattern;
+    };
+    if (!UnpackProject(s.projectPath)) return fail();
+    StepWork work = WorkSteps(s);
+    if (!bw::RestoreStep(work, s.stepCounter + 1).picture) {
+        ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+        ShowMessage(ctx_, this, MsgProjectUnreadable, SplitPath(KeepName, s.projectPath));
+        return fail();
+    }
+    ShowThreadList();
+    viewState.crossX = -1;
+
+    s.picturePath = FromFile;
+    // A sample opens as an unnamed project, so that saving asks for a new name.
+    if (SameFolder(s.settings.openProjectFolder, s.folders.Sub(QStringLiteral("Samples")))) s.projectPath = UnnamedProject;
+    BuildPatternModel();
+    cD0Lgo->hide();
+    PlaySound(ctx_, 2, false);
+    RedrawView();
+}
+
+void Main::SaveProjectCommand() {
+    if (IsRealProjectPath(ctx_.state.projectPath)) SaveProject();
+    else SaveProjectAsCommand();
+}
+
+void Main::SaveProjectAsCommand() {
+    AppState& s = ctx_.state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1004);
+    request.folder = s.settings.saveProjectFolder;
+    request.filters = DialogFilters(ProjectFilter);
+    request.fileName = IsRealProjectPath(s.projectPath) ? s.projectPath : QStringLiteral("Project");
+    const QString path = ctx_.services.files->Ask(this, request);
+    update();
+    if (path.isEmpty()) return;
+    s.projectPath = path;
+    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
+    SaveProject();
+}
+
+bool Main::SaveProject() {
+    AppState& s = ctx_.state;
+    SetBusy(true);
+    const Settings& st = s.settings;
+    // With one step, the states Redo could reach are not kept: the user is asked first.
+    if (st.oneStep && s.stepCounter > 0 && CanRedo(s.folders.workFolder, s.stepCounter) &&
+        AskQuestion(ctx_, this, AskOneStep) != 0) {
+        SetBusy(false);
+        return false;
+    }
+    ProjectSaveOptions options;
+    options.sevenZip = st.archive7z;
+    options.oneStep = st.oneStep;
+    options.frame = st.currentFrame;
+    options.info = s.info;
+    StepWork work = WorkSteps(s);
+    QString error;
+    const bool saved = bw::SaveProject(work, FindArchiver(s.folders.program), options, s.projectPath, error);
+    SetBusy(false);
+    if (!saved) {
+        ShowMessage(ctx_, this, MsgProjectNotSaved, SplitPath(KeepName, s.projectPath));
+        return false;
+    }
+    s.workSaved = true;
+    return true;
+}
+
+}  // namespace bw

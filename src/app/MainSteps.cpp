@@ -1,0 +1,104 @@
+// The main window's side of the step history: writing a step before a command changes the
+// work, restoring one, the thread list filled from the pattern state, and Undo and Redo.
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "app/AppState.h"
+#include "app/Main.h"
+#include "app/Messages.h"
+#include "app/SwatchWidgets.h"
+#include "pattern/Steps.h"
+
+namespace bw {
+namespace {
+
+StepWork WorkSteps(AppState& s) { return {s.folders.workFolder, s.picture, s.pattern, s.stepCounter}; }
+
+}  // namespace
+
+bool Main::SaveStep(bool dataOnly, bool dropLater) {
+    AppState& s = ctx_.state;
+    StepWork work = WorkSteps(s);
+    if (bw::SaveStep(work, dataOnly, dropLater)) return true;
+    ShowMessage(ctx_, this, MsgStepNotSaved);
+    return false;
+}
+
+void Main::RestoreStep(int n) {
+    AppState& s = ctx_.state;
+    StepWork work = WorkSteps(s);
+    bw::RestoreStep(work, n);
+    ShowThreadList();
+    // No selection outline or cross hair is on the restored picture.
+    viewState.crossX = -1;
+}
+
+void Main::ShowThreadList() {
+    const PatternState& p = ctx_.state.pattern;
+    {
+        // Emptying the list is no click on it.
+        const QSignalBlocker quiet(cD0Pal);
+        cD0Pal->clear();
+    }
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    QSet<QString> shown;
+    const int count = std::clamp<int>(p.ColourCount, 0, MaxThreads);
+    for (int i = 0; i < count; ++i) {
+        const ThreadRecord& t = p.Threads[static_cast<std::size_t>(i)];
+        const QString text = t.Reference + QLatin1Char('\t') + t.Name;
+        // Picture colours sharing one thread give one row.
+        if (shown.contains(text)) continue;
+        shown.insert(text);
+        auto* item = new QListWidgetItem(text, cD0Pal);
+        item->setData(ThreadColourRole, static_cast<qlonglong>(t.ThreadColour));
+        widest = std::max(widest, metrics.horizontalAdvance(t.Reference));
+    }
+    SetListTabStop(cD0Pal, widest, metrics.horizontalAdvance(QLatin1Char(' ')));
+    if (cD0Pal->count() > 0) {
+        ctx_.state.muteNextSound = true;
+        cD0Pal->setCurrentRow(0);
+    }
+}
+
+void Main::Undo() {
+    AppState& s = ctx_.state;
+    if (s.stepBusy || !CanUndo(s.stepCounter)) return;
+    s.stepBusy = true;
+    SetBusy(true);
+    PlaySound(ctx_, 3, false);
+    StepWork work = WorkSteps(s);
+    const StepMove move = UndoStep(work);
+    if (move == StepMove::Moved) {
+        ShowThreadList();
+        viewState.crossX = -1;
+        if (s.pattern.IsConverted()) BuildPatternModel();
+        s.workSaved = false;
+        RedrawView();
+    }
+    SetBusy(false);
+    s.stepBusy = false;
+    // The state on screen could not be kept: undoing would have lost it, so nothing moved.
+    if (move == StepMove::Failed) ShowMessage(ctx_, this, MsgStepNotSaved);
+}
+
+void Main::Redo() {
+    AppState& s = ctx_.state;
+    if (s.stepBusy || !CanRedo(s.folders.workFolder, s.stepCounter)) return;
+    s.stepBusy = true;
+    SetBusy(true);
+    PlaySound(ctx_, 3, false);
+    StepWork work = WorkSteps(s);
+    if (RedoStep(work) == StepMove::Moved) {
+        ShowThreadList();
+        viewState.crossX = -1;
+        if (s.pattern.IsConverted()) BuildPatternModel();
+        s.workSaved = false;
+        RedrawView();
+    }
+    SetBusy(false);
+    s.stepBusy = false;
+}
+
+}  // namespace bw
