@@ -20,6 +20,7 @@
 #include "pattern/PatternFile.h"
 #include "pattern/ProjectFile.h"
 #include "pattern/Steps.h"
+#include "pictout/Quantize.h"
 #include "settings/TextCatalog.h"
 #include "view/BmpFile.h"
 
@@ -74,13 +75,21 @@ struct Work {
     }
 };
 
+// The converter's own reduction, linked in: the batch road saves the start of a second program.
+bool LinkedConverter(PixelBuffer& picture, int target, bool grey, std::string& error) {
+    return grey ? ReduceToGrey(picture, target, error) : ReduceColours(picture, target, error);
+}
+
+// The colour reduction. The converter program reads the step's snapshot, so the step is saved
+// first; `linked` reduces in this process, and then the step is saved only for a project.
 int Reduce(Work& work, PixelBuffer& picture, PatternState& state, int& stepCounter, int target, bool grey, int flags,
-           const QString& input, ReductionResult& result) {
+           const QString& input, ReductionResult& result, bool keepSteps, const LinkedReduction& linked = {}) {
     StepWork steps{work.dir.path(), picture, state, stepCounter};
     QString why;
-    if (!SaveStep(steps, false, true, &why)) return Fail(QStringLiteral("%1: %2").arg(work.dir.path(), why));
+    if ((keepSteps || !linked) && !SaveStep(steps, false, true, &why))
+        return Fail(QStringLiteral("%1: %2").arg(work.dir.path(), why));
     state.ColourCount = static_cast<std::int16_t>(target);
-    result = ReduceColours(picture, work.converter, stepCounter, target, grey, flags);
+    result = ReduceColours(picture, work.converter, stepCounter, target, grey, flags, {}, linked);
     if (!result.reduced) {
         const QString reason = result.error.isEmpty() ? QStringLiteral("the image converter is missing") : result.error;
         return Fail(QStringLiteral("%1: %2").arg(input, reason));
@@ -189,7 +198,7 @@ int RunReduce(Context& c) {
     int stepCounter = 0;
     ReductionResult result;
     if (int rc = Reduce(work, picture, state, stepCounter, target, c.HasOption(QStringLiteral("--grey")), RemovalFlags(c),
-                        c.args[1], result))
+                        c.args[1], result, false))
         return rc;
     if (int rc = WriteBmp(c.args[2], picture)) return rc;
     Print(OneDecimal(result.isolatedRate));
@@ -254,10 +263,10 @@ int RunAuto(Context& c) {
     int stepCounter = 0;
     ReductionResult result;
     if (int rc = Reduce(work, picture, state, stepCounter, colours, c.HasOption(QStringLiteral("--grey")), RemovalFlags(c),
-                        c.args[0], result))
+                        c.args[0], result, !project.isEmpty(), LinkedConverter))
         return rc;
     StepWork steps{work.dir.path(), picture, state, stepCounter};
-    if (int rc = ConvertAndWrite(job, c.args[0], picture, state, &steps)) return rc;
+    if (int rc = ConvertAndWrite(job, c.args[0], picture, state, project.isEmpty() ? nullptr : &steps)) return rc;
     if (!project.isEmpty()) {
         ProjectSaveOptions options;
         options.info = job.info;

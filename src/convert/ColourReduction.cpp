@@ -18,9 +18,33 @@ QStringList ReductionArguments(const QString& workFolder, int step, int target, 
     return args;
 }
 
-ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& converter, int step, int target, bool grey,
-                              int flags, const std::function<void(float)>& progress) {
+namespace {
+
+// The part after the converter: the isolated stitches and their rate.
+ReductionResult RemoveIsolated(PixelBuffer& picture, int flags, const std::function<void(float)>& progress) {
     ReductionResult result;
+    result.reduced = true;
+    if (flags == 0) return result;
+    result.singlesReplaced = RemoveIsolatedStitches(picture, flags, progress);
+    result.isolatedRate = static_cast<float>(result.singlesReplaced * 100.0 / (double(picture.width) * picture.height));
+    return result;
+}
+
+}  // namespace
+
+ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& converter, int step, int target, bool grey,
+                              int flags, const std::function<void(float)>& progress, const LinkedReduction& linked) {
+    ReductionResult result;
+    if (linked) {
+        std::string why;
+        PixelBuffer reduced = picture;
+        if (!linked(reduced, target, grey, why)) {
+            result.error = QString::fromStdString(why);
+            return result;
+        }
+        picture = std::move(reduced);
+        return RemoveIsolated(picture, flags, progress);
+    }
     const QString copy = converter.workFolder + QStringLiteral("/IO.exe");
     QStringList programs;
     if (FileExists(copy, true)) programs << LastTestedPath();
@@ -53,11 +77,7 @@ ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& conver
         return result;
     }
     picture = std::move(reduced);
-    result.reduced = true;
-    if (flags == 0) return result;
-    result.singlesReplaced = RemoveIsolatedStitches(picture, flags, progress);
-    result.isolatedRate = static_cast<float>(result.singlesReplaced * 100.0 / (double(picture.width) * picture.height));
-    return result;
+    return RemoveIsolated(picture, flags, progress);
 }
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 
 #include "app/PictureFiles.h"
 #include "view/PixelBuffer.h"
@@ -30,12 +31,19 @@ struct ReductionResult {
     QString error;             // why nothing was reduced; "" when the converter is missing
 };
 
+// The converter's reduction linked into the caller (the batch road, where starting a second
+// program would cost more than the reduction itself): reduces `picture` in place to `target`
+// colours, grey shades with `grey`; false with a reason on failure.
+using LinkedReduction = std::function<bool(PixelBuffer& picture, int target, bool grey, std::string& error)>;
+
 // ReduceColours: runs the converter on the snapshot "BrindlewaxPic<step>.bmp" (which holds the
 // picture as it is now), loads its output as the picture and deletes that file, then removes
 // isolated stitches by `flags` (see IsolatedStitches.h). A missing converter, or one that writes
 // no usable output, leaves the picture as it is.
+// With `linked`, the reduction runs in this process instead and no file is read or written.
 ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& converter, int step, int target, bool grey,
-                              int flags, const std::function<void(float)>& progress = {});
+                              int flags, const std::function<void(float)>& progress = {},
+                              const LinkedReduction& linked = {});
 
 // The message threshold: a rate above this many per cent is reported to the user.
 inline constexpr float IsolatedRateWorthTelling = 10.0f;

@@ -93,7 +93,10 @@ int DctScaleFor(int longerSide, int maxSide, int oversample) {
 bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error, int oversample) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() > 3 && file.size() < (qint64(1) << 31) && file.peek(3) == "\xFF\xD8\xFF") {
-        const QByteArray bytes = file.readAll();
+        // Mapped rather than read: a camera picture is megabytes that are looked at once.
+        const uchar* mapped = file.map(0, file.size());
+        const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
+                                        : file.readAll();
         PixelBuffer scaled;
         int fullW = 0, fullH = 0;
         if (DecodeJpegScaled(bytes, maxSide, oversample, scaled, fullW, fullH, error)) {

@@ -81,8 +81,13 @@ void BuildPatternModel(const std::vector<ThreadListItem>& items, const PixelBuff
 }
 
 void FillStitchGrid(const PixelBuffer& picture, PatternModel& model, const std::function<void(float)>& progress) {
-    model.StitchGrid.assign(std::size_t(StitchGridSide) * StitchGridSide, StitchCell{});
     const int w = std::min(picture.width, StitchGridSide), h = std::min(picture.height, StitchGridSide);
+    // The whole grid is cleared: the cells outside the picture here, those inside by the fill.
+    model.StitchGrid.resize(std::size_t(StitchGridSide) * StitchGridSide);
+    StitchCell* grid = model.StitchGrid.data();
+    for (int y = 0; y < h; ++y)
+        std::fill(grid + std::size_t(y) * StitchGridSide + w, grid + std::size_t(y + 1) * StitchGridSide, StitchCell{});
+    std::fill(grid + std::size_t(h) * StitchGridSide, grid + model.StitchGrid.size(), StitchCell{});
     // Runs of one colour are common: the last colour found needs no search.
     PixelColour last = BackgroundMarker;
     std::uint8_t lastThread = 0;
@@ -97,7 +102,7 @@ void FillStitchGrid(const PixelBuffer& picture, PatternModel& model, const std::
                 known = true;
                 lastThread = static_cast<std::uint8_t>(model.Lookup.FindColour(SwapRedBlue(c)));
             }
-            std::memset(cells[x].b.data(), lastThread, 4);
+            cells[x].b = {lastThread, lastThread, lastThread, lastThread, 0};
         }
         if (progress) progress(float(y + 1) / float(h));
     }
