@@ -36,6 +36,7 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgPatternNotWritten: w.text = c.LookupText(0x7108, {t1}); break;
         case MsgProjectUnreadable: w.text = c.LookupText(0x7109, {t1}); break;
         case MsgPictureNotSaved: w.text = c.LookupText(0x710A, {t1}); break;
+        case MsgPaletteUnusable: w.text = c.LookupText(0x710C, {t1}); break;
         case MsgStepNotSaved: w.text = c.LookupText(0x710B); break;
         case MsgGreeting: w.text = c.LookupText(0x7103, {QStringLiteral("Brindlewax Pic")}); break;
         case MsgUpdateFailed: w.text = c.LookupText(0x6FFB); break;

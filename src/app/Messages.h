@@ -32,6 +32,7 @@ enum MessageId : int {
     MsgProjectUnreadable = 14,
     MsgPictureNotSaved = 15,
     MsgStepNotSaved = 16,
+    MsgPaletteUnusable = 17,
     MsgGreeting = 93,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,
