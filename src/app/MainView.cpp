@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <cmath>
+#include <cstring>
 
 #include "app/AppState.h"
 #include "app/Main.h"
@@ -85,6 +86,16 @@ void DrawFrameChooser(Main& m) {
     m.cD0Frm->setPixmap(QPixmap::fromImage(image));
 }
 
+// Inverts the pixels of `image` in `r` (image coordinates, clipped), as drawing in invert mode
+// does; inverting twice gives the pixels back.
+void Invert(QImage& image, QRect r) {
+    r &= image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) row[x] ^= 0x00FFFFFFu;
+    }
+}
+
 // What the view shows in `area` (view px): its picture with the inverting overlays. Parts of
 // the area outside the view show the window background.
 QImage ComposeView(Main& m, const QRect& area) {
@@ -92,20 +103,25 @@ QImage ComposeView(Main& m, const QRect& area) {
     const QImage& view = m.viewState.view;
     const QRect inside = area.intersected(view.rect());
     if (inside != area) out.fill(Background(m));
-    QPainter p(&out);
-    if (!inside.isEmpty()) p.drawImage(inside.topLeft() - area.topLeft(), view, inside);
-    p.translate(-area.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::memcpy(out.scanLine(y - area.y()) + 4 * (inside.x() - area.x()), view.constScanLine(y) + 4 * inside.x(),
+                    4 * static_cast<std::size_t>(inside.width()));
     const int x0 = m.viewState.crossX, y0 = m.viewState.crossY;
     if (x0 != -1) {
-        p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        p.setPen(QPen(Qt::black, 1));
         const int angle = RotationAngle(m);
         if (angle == 0) {
-            p.drawLine(x0, -1, x0, view.height() + 1);
-            p.drawLine(-1, y0, view.width() + 1, y0);
+            // A vertical and a horizontal line across the whole view; where they cross the
+            // pixel is inverted twice.
+            Invert(out, QRect(x0, 0, 1, view.height()).intersected(inside).translated(-area.topLeft()));
+            Invert(out, QRect(0, y0, view.width(), 1).intersected(inside).translated(-area.topLeft()));
         } else {
             // The directions that become horizontal and vertical when the picture is turned by
             // the angle, and a chevron pointing to what becomes the top.
+            QPainter p(&out);
+            p.translate(-area.topLeft());
+            p.setClipRect(inside);
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+            p.setPen(QPen(Qt::black, 1));
             const double c = std::cos(angle * 0.01745329), s = std::sin(angle * 0.01745329);
             const double l = view.width() + view.height();
             p.drawLine(QPointF(x0 - l * c, y0 - l * s), QPointF(x0 + l * c, y0 + l * s));
@@ -132,18 +148,23 @@ void SetGlass(Main& m, QImage image) {
     m.cD0Gls->setPixmap(QPixmap::fromImage(m.viewState.glass));
 }
 
-// The glass: the square of the view around the pointer, enlarged.
+// The glass: the square of the view around the pointer, enlarged without smoothing.
 void DrawMagnifier(Main& m, float x, float y) {
     const Settings& st = m.Context().state.settings;
     const int a = MagnifierSpan(st.magnifyIndex);
     const QImage patch = ComposeView(m, QRect(MagnifierOrigin(x, y, st.magnifyIndex), QSize(a, a)));
-    QImage glass = patch.scaled(GlassSize, GlassSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage glass(GlassSize, GlassSize, QImage::Format_RGB32);
+    int columns[GlassSize];
+    for (int gx = 0; gx < GlassSize; ++gx) columns[gx] = gx * a / GlassSize;
+    for (int gy = 0; gy < GlassSize; ++gy) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(patch.constScanLine(gy * a / GlassSize));
+        auto* dst = reinterpret_cast<std::uint32_t*>(glass.scanLine(gy));
+        for (int gx = 0; gx < GlassSize; ++gx) dst[gx] = src[columns[gx]];
+    }
     if (!st.crossHair) {
-        QPainter p(&glass);
-        p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(90, 100, 110, 100);
-        p.drawLine(100, 90, 100, 110);
+        // Without the cross hair a small cross marks the centre: two strokes 3 px wide.
+        Invert(glass, QRect(90, 99, 20, 3));
+        Invert(glass, QRect(99, 90, 3, 20));
     }
     SetGlass(m, std::move(glass));
 }
@@ -266,8 +287,8 @@ void Main::LayoutMainWindow() {
     AppState& s = ctx_.state;
     const double tx = s.twipsPerPixelX, ty = s.twipsPerPixelY;
 
-    // Keep the window within its size limits and on the work area.
-    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    // Keep the window within its size limits and on the work area (start-up places it itself).
+    if (loaded_ && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const ScreenGeometry& sc = s.screen;
         const QRect frame = frameGeometry();
         const int width = Clamp(static_cast<int>(frame.width() * tx), sc.designWidth, sc.screenWidth);
