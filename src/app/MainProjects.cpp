@@ -86,7 +86,10 @@ void Main::ReloadProject(const QString& commandLinePath) {
         s.patternPath = PatternPathFor(path);
     }
     // Not converted from here on: a cancelled dialog leaves the work as it was.
-    const std::int16_t converted = s.pattern.Converted;
+    const PatternState pattern = s.pattern;
+    const bool workSaved = s.workSaved;
+    const std::uint32_t flags = s.projectFlags;
+    const int frame = s.settings.currentFrame;
     s.pattern.Converted = 0;
     s.infoDefaults = false;
     ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
@@ -94,9 +97,15 @@ void Main::ReloadProject(const QString& commandLinePath) {
 
     // A project that cannot be read leaves the previous picture on screen, without its steps.
     auto fail = [&] {
-        s.pattern.Converted = converted;
+        s.pattern = pattern;
         s.projectPath = previousProject;
         s.patternPath = previousPattern;
+        s.workSaved = workSaved;
+        s.projectFlags = flags;
+        if (s.settings.currentFrame != frame) {
+            s.settings.currentFrame = frame;
+            LoadFrameTile();
+        }
     };
     if (!UnpackProject(s.projectPath)) return fail();
     StepWork work = WorkSteps(s);

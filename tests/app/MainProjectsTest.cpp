@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/Main.h"
+#include "pattern/Archive.h"
 #include "pattern/ProjectFile.h"
 #include "pattern/StepData.h"
 #include "pattern/Steps.h"
@@ -323,10 +324,22 @@ TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
     QString error;
     ASSERT_TRUE(DecodeProjectFile(sample, heart, error));
     heart.archive.replace(40, 60, QByteArray(60, 'x'));
+    // A whole archive whose current picture is no picture, with a converted state and a frame.
+    QTemporaryDir scratch;
+    PatternState converted;
+    converted.Converted = -1;
+    WriteFile(scratch.filePath(QStringLiteral("BrindlewaxPic1.bmp")), "BM but no picture");
+    WriteFile(scratch.filePath(QStringLiteral("BrindlewaxPic1.dat")), EncodeStepData(converted));
+    ProjectFile noPicture;
+    noPicture.frame = 9;
+    const QString archive = scratch.filePath(QStringLiteral("a.zip"));
+    ASSERT_TRUE(ArchiveAdd(FindArchiver(w.s.folders.program), archive, scratch.filePath(QStringLiteral("BrindlewaxPic1.*")), error));
+    noPicture.archive = ReadFile(archive);
     const std::pair<const char*, QByteArray> cases[] = {
         {"cut short", sample.left(sample.size() - 100)},
         {"archive damaged", EncodeProjectFile(heart)},
         {"not a project", "hello"},
+        {"current picture damaged", EncodeProjectFile(noPicture)},
     };
     int messages = 0;
     for (const auto& [name, bytes] : cases) {
@@ -339,6 +352,8 @@ TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
         EXPECT_EQ(w.Now(), screen) << name;
         EXPECT_EQ(w.s.stepCounter, 0) << name;
         EXPECT_EQ(w.s.projectPath, QStringLiteral("/earlier/project.bwp")) << name;
+        EXPECT_EQ(w.s.settings.currentFrame, 0) << name;
+        EXPECT_TRUE(w.s.workSaved) << name;
         EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("BrindlewaxPic*")}, QDir::Files).isEmpty()) << name;
         EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("Project*")}, QDir::AllEntries).isEmpty()) << name;
     }
