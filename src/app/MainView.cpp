@@ -335,19 +335,21 @@ void Main::RedrawView() {
     if (!client || !m_Tools) return;
     AppState& s = ctx_.state;
     const Settings& st = s.settings;
+    m_Tools->menuAction()->setVisible(!s.picturePath.isEmpty());
+    // Restoring a minimized window brings no resize to draw the view again, so a minimized
+    // window keeps its view as it is.
+    if (isMinimized()) return;
     cD0Bar[1]->hide();
     cD0Prv[1]->hide();
     viewState.crossX = -1;
 
     const bool loaded = !s.picturePath.isEmpty() && !s.picture.Empty();
-    m_Tools->menuAction()->setVisible(!s.picturePath.isEmpty());
     if (!loaded) {
         for (QWidget* w : {static_cast<QWidget*>(eD0Lgd[0]), static_cast<QWidget*>(eD0Lgd[1]),
                            static_cast<QWidget*>(cD0Prv[2]), static_cast<QWidget*>(cD0Frm)})
             w->hide();
         return;
     }
-    if (isMinimized()) return;
 
     const bool converted = s.pattern.IsConverted();
     ViewLayoutInput in;

@@ -424,3 +424,23 @@ TEST(MainView, KeepRowInViewScrollsTheListByOneRow) {
     m.cD0Pal->setCurrentRow(1);  // now the top row
     EXPECT_EQ(TopRow(m.cD0Pal), 0);
 }
+
+TEST(MainView, ResizingKeepsTheWindowWithinTheScreenAndLaysOutTheColumn) {
+    View v;
+    Main& m = *v.main;
+    ScreenGeometry& screen = v.env.state.screen;
+    screen.screenWidth = 760 * 15;
+    screen.screenHeight = 560 * 15;
+    screen.workArea = QRect(0, 0, 760 * 15, 560 * 15);
+    m.move(300, 200);
+    m.resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_LE(m.frameGeometry().width(), 760);
+    EXPECT_LE(m.frameGeometry().height(), 560);
+    EXPECT_LE(m.frameGeometry().right(), 759);
+    EXPECT_LE(m.frameGeometry().bottom(), 559);
+    // The glass and the progress bar follow the client area.
+    EXPECT_EQ(m.cD0Gls->geometry(), QRect(m.client->width() - 220, 20, 200, 200));
+    EXPECT_EQ(m.cD0Bar[1]->geometry(), QRect(0, m.client->height() - 17, m.client->width(), 17));
+    EXPECT_EQ(m.viewState.gradient.width(), m.client->width());
+}
