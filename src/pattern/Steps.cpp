@@ -28,7 +28,8 @@ bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
     std::string why;
     if (!dataOnly) {
         ++w.stepCounter;
-        if (!WriteBmpFile(FsPath(StepPicturePath(w.folder, w.stepCounter)), w.picture, why)) {
+        // Steps are scratch files of this run: no flush to the disk before the rename.
+        if (!WriteBmpFile(FsPath(StepPicturePath(w.folder, w.stepCounter)), w.picture, why, false)) {
             w.stepCounter = before;
             if (error) *error = QString::fromStdString(why);
             return false;
@@ -37,7 +38,7 @@ bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
     const QByteArray data = EncodeStepData(w.pattern);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     if (!WriteFileAtomically(FsPath(StepDataPath(w.folder, w.stepCounter)), {bytes, static_cast<std::size_t>(data.size())},
-                             why)) {
+                             why, false)) {
         w.stepCounter = before;
         if (error) *error = QString::fromStdString(why);
         return false;
