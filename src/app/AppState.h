@@ -7,7 +7,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Folders.h"
+#include "convert/Palette.h"
 #include "pattern/PatternInfo.h"
+#include "pattern/PatternModel.h"
 #include "pattern/PatternState.h"
 #include "settings/Settings.h"
 #include "settings/TextCatalog.h"
@@ -40,6 +42,8 @@ struct AppState {
     PatternInfo info;           // PatternInfo of the current pattern
     bool infoDefaults = false;  // fill empty pattern information from the defaults
     std::uint32_t projectFlags = 0;
+    PaletteKeys paletteKeys;  // the palette keys table, read at start-up
+    PatternModel model;       // the pattern model of a converted work
 
     QString picturePath;  // PicturePath: "" none, "<fil>" template, "<clp>" clipboard, or a file
     QString projectPath;  // ProjectPath: "" none, "<prj>" unnamed, or a file

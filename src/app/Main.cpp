@@ -64,6 +64,7 @@ void Main::Load(const QStringList& arguments) {
     if (s.folders.program.isEmpty()) s.folders.program = QCoreApplication::applicationDirPath();
     s.folders = ResolveFolders(s.folders.program);
     s.workClaim = PrepareFolders(s.folders, *ctx_.services.clock);
+    s.paletteKeys.Load(s.folders.Sub(QStringLiteral("Tables")));
 
     // 11. Default geometry: the design size centred in the work area.
     const QRect wa = s.screen.workArea;

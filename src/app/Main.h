@@ -126,6 +126,12 @@ public:
     // when nothing was saved.
     bool SaveProject();
 
+    // --- Pattern conversion and the companion program (MainConvert.cpp) ---
+    void AdjustSizeCommand();        // Tools item 14
+    void ReduceColoursCommand();     // Tools item 15
+    void ConvertToPatternCommand();  // Tools item 99
+    void ViewAndPrint();             // File item 13
+
     // --- The view (MainView.cpp) ---
     void LayoutMainWindow();
     void RedrawView();

@@ -198,6 +198,7 @@ void Main::OnFileOp(int index) {
         case 9: SaveProjectCommand(); break;
         case 10: SaveProjectAsCommand(); break;
         case 12: SavePatternAs(); break;
+        case 13: ViewAndPrint(); break;
         case 99: QuitRequest(); break;
         default: break;
     }
@@ -216,6 +217,12 @@ void Main::OnToolsOp(int index) {
         default: break;
     }
     PlaySound(ctx_, 1, true);
+    switch (index) {
+        case 14: AdjustSizeCommand(); break;
+        case 15: ReduceColoursCommand(); break;
+        case 99: ConvertToPatternCommand(); break;
+        default: break;
+    }
 }
 
 void Main::OnHelpOp(int /*index*/) { PlaySound(ctx_, 1, true); }

@@ -5,8 +5,6 @@
 
 namespace bw {
 
-void Main::BuildPatternModel() {}
-void Main::WritePatternFile() {}
 void Main::SetSelectionTool(int) {}
 
 }  // namespace bw

@@ -5,12 +5,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "app/Messages.h"
 #include "app/Seams.h"
 
+class QDialog;
 class QSoundEffect;
 class QWidget;
 
@@ -53,6 +55,8 @@ struct Services {
     SoundDevice* sound = nullptr;
     Prompter* prompter = nullptr;
     FileDialogs* files = nullptr;
+    // Shows a modal dialog and returns its result; tests drive the dialog here. Unset: exec().
+    std::function<int(QDialog&)> showModal;
 };
 
 // The real versions.

@@ -117,6 +117,12 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("SvFramed")) s.saveFramed = ReadBool(value);
     else if (is("DefltPal")) s.defaultPalette = PadText(ReadText(value), 3, QLatin1Char(' '), false);
     else if (is("ConvPrev")) s.conversionPreview = ReadBool(value);
+    else if (is("HandOff")) {
+        const QString code = ReadText(value).trimmed();
+        bool hex = code.size() == 6;
+        for (QChar ch : code) hex = hex && QLatin1String("0123456789ABCDEFabcdef").contains(ch);
+        if (hex) s.handOffCode = code.toUpper();
+    }
     else if (is("Maximize")) s.maximized = ReadBool(value);
     else if (is("WindowSz")) ReadWindow(ReadText(value), s.window, screen);
 }

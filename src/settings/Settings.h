@@ -56,6 +56,9 @@ struct Settings {
     bool saveFramed = false;                     // SvFramed
     QString defaultPalette = QStringLiteral("DMC");  // DefltPal, always three characters
     bool conversionPreview = false;              // ConvPrev
+    // HandOff: the six hexadecimal digits of the companion program's hand-off switch.
+    // Read when the file has it, never written, so the default serves unless set by hand.
+    QString handOffCode = QStringLiteral("B7E51A");
     bool maximized = false;                      // Maximize
     QRect window;                                // WindowSz: left, top, width, height in twips
 

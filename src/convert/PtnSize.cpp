@@ -1,0 +1,96 @@
+#include "convert/PtnSize.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "app/AppState.h"
+#include "settings/Captions.h"
+
+namespace bw {
+namespace {
+
+constexpr double ClientWidth = 6345, ClientHeight = 4140;
+constexpr double SliderLeft = 150, SliderTop = 900, SliderWidth = 6030, SliderHeight = 255;
+
+}  // namespace
+
+PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureHeight)
+    : ConvertDialog(ctx, owner, QStringLiteral("PtnSize")), w_(pictureWidth), h_(pictureHeight) {
+    const TextCatalog& c = ctx.state.catalog;
+    for (int i = 0; i < 2; ++i) {
+        cLgd[i] = new QLabel(this);
+        cLgd[i]->setObjectName(QStringLiteral("cLgd%1").arg(i));
+        cLgd[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        cLgd[i]->setTextFormat(Qt::PlainText);
+    }
+    cSld = new QScrollBar(Qt::Horizontal, this);
+    cSld->setObjectName(QStringLiteral("cSld"));
+    const char* tags[2] = {"4001", "4005"};
+    for (int i = 0; i < 2; ++i) {
+        cBtn[i] = new QPushButton(this);
+        cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
+        cBtn[i]->setAutoDefault(false);
+        SetTag(cBtn[i], QLatin1String(tags[i]));
+    }
+    SetClientTwips(ClientWidth, ClientHeight);
+
+    // 1-2. Caption, captions and the picture's size.
+    setWindowTitle(c.LookupText(0x4000));
+    ApplyCaptions(this, c);
+    // 3-5. The limits and the first value.
+    limits_ = PatternSizeLimits(w_, h_);
+    // 6. The current size.
+    cLgd[0]->setText(c.LookupText(0x4002, {QString::number(w_), QString::number(h_)}));
+    Centre(cLgd[0], 150);
+    // 7. The slider, set without its change event, then one change.
+    Place(cSld, SliderLeft, SliderTop, SliderWidth, SliderHeight);
+    {
+        const QSignalBlocker quiet(cSld);
+        cSld->setRange(limits_.lowest, limits_.highest);
+        cSld->setValue(limits_.initial);
+    }
+    connect(cSld, &QScrollBar::valueChanged, this, [this] { OnChange(); });
+    OnChange();
+    // 9. The buttons.
+    const double half = ClientWidth / 2;
+    Place(cBtn[1], half - 1650, 3600, 1500, 375);
+    Place(cBtn[0], half + 150, 3600, 1500, 375);
+    connect(cBtn[1], &QPushButton::clicked, this, [this] { Finish(cSld->value()); });
+    connect(cBtn[0], &QPushButton::clicked, this, [this] { Quit(); });
+}
+
+void PtnSize::Centre(QLabel* label, double top) {
+    label->adjustSize();
+    const int width = label->sizeHint().width();
+    label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
+}
+
+void PtnSize::OnChange() {
+    const int p = cSld->value();
+    cLgd[1]->setText(FinishedSizesText(ctx_.state.catalog, ScaledSize(w_, h_, p)));
+    Centre(cLgd[1], SliderTop + SliderHeight + 240);
+    cBtn[1]->setEnabled(p != 100);
+}
+
+void PtnSize::paintEvent(QPaintEvent* event) {
+    ConvertDialog::paintEvent(event);
+    // The slider's ends and its word, 240 twips above it.
+    QPainter painter(this);
+    const QFontMetrics fm(font());
+    const int baseline = Py(SliderTop - 240) + fm.ascent();
+    painter.drawText(Px(150), baseline, QStringLiteral("%1%").arg(limits_.lowest));
+    const QString word = ctx_.state.catalog.LookupText(0x4004);
+    painter.drawText((width() - fm.horizontalAdvance(word)) / 2, baseline, word);
+    const QString high = QStringLiteral("%1%").arg(limits_.highest);
+    painter.drawText(Px(SliderWidth + 150) - fm.horizontalAdvance(high), baseline, high);
+}
+
+QPushButton* PtnSize::DefaultButton() const { return cBtn[0]; }
+
+void PtnSize::Quit() { Finish(0); }
+
+}  // namespace bw
