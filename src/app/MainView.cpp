@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstring>
@@ -213,9 +214,14 @@ void RebuildPaletteList(Main& m) {
     {
         const QSignalBlocker quiet(list);
         list->clear();
+        QSet<QString> listed;
         for (int i = 0; i < s.pattern.ColourCount && i < MaxThreads; ++i) {
             const ThreadRecord& t = s.pattern.Threads[i];
-            auto* item = new QListWidgetItem(t.Reference + QLatin1Char('\t') + t.Name);
+            const QString text = t.Reference + QLatin1Char('\t') + t.Name;
+            // Picture colours sharing one thread are one row, as in the pattern model.
+            if (listed.contains(text)) continue;
+            listed.insert(text);
+            auto* item = new QListWidgetItem(text);
             item->setData(ThreadColourRole, static_cast<qlonglong>(t.ThreadColour));
             list->addItem(item);
             widestKey = std::max(widestKey, fm.horizontalAdvance(t.Reference) * s.twipsPerPixelX);

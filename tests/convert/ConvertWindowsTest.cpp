@@ -293,3 +293,24 @@ TEST(ConvertWindows, AnUnusablePaletteIsReportedAndCannotBeApplied) {
     EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("Damaged")));
     EXPECT_FALSE(w.env.state.pattern.IsConverted());
 }
+
+TEST(ConvertWindows, ColoursOnOneThreadMakeOneRowAndOneRecord) {
+    Window w;
+    QImage image(12, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
+    w.Open(image, "two.bmp");
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "DMC Stranded Cotton"));
+        d.cBtn[1]->click();
+    });
+    w.main->OnToolsOp(99);
+    AppState& s = w.env.state;
+    EXPECT_EQ(s.pattern.ColourCount, 3);
+    ASSERT_EQ(w.main->cD0Pal->count(), 2);  // after the redraw too
+    EXPECT_EQ(w.main->cD0Pal->item(0)->text(), QStringLiteral("310\tBlack"));
+    ASSERT_EQ(s.model.ThreadCount(), 2);
+    EXPECT_EQ(s.model.Cell(1, 1).b[0], 1);
+    EXPECT_EQ(s.model.Cell(5, 1).b[0], 1);
+    EXPECT_EQ(s.model.Cell(9, 1).b[0], 2);
+}
