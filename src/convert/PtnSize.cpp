@@ -14,7 +14,7 @@ namespace bw {
 namespace {
 
 constexpr double ClientWidth = 6345, ClientHeight = 4140;
-constexpr double SliderLeft = 150, SliderTop = 900, SliderWidth = 6030, SliderHeight = 255;
+constexpr double SliderTop = 900, SliderWidth = 6030, SliderHeight = 255;
 
 }  // namespace
 
@@ -45,9 +45,8 @@ PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureH
     limits_ = PatternSizeLimits(w_, h_);
     // 6. The current size.
     cLgd[0]->setText(c.LookupText(0x4002, {QString::number(w_), QString::number(h_)}));
-    Centre(cLgd[0], 150);
     // 7. The slider, set without its change event, then one change.
-    Place(cSld, SliderLeft, SliderTop, SliderWidth, SliderHeight);
+    Layout(ClientWidth);
     {
         const QSignalBlocker quiet(cSld);
         cSld->setRange(limits_.lowest, limits_.highest);
@@ -55,10 +54,6 @@ PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureH
     }
     connect(cSld, &QScrollBar::valueChanged, this, [this] { OnChange(); });
     OnChange();
-    // 9. The buttons.
-    const double half = ClientWidth / 2;
-    Place(cBtn[1], half - 1650, 3600, 1500, 375);
-    Place(cBtn[0], half + 150, 3600, 1500, 375);
     connect(cBtn[1], &QPushButton::clicked, this, [this] { Finish(cSld->value()); });
     connect(cBtn[0], &QPushButton::clicked, this, [this] { Quit(); });
 }
@@ -72,8 +67,22 @@ void PtnSize::Centre(QLabel* label, double top) {
 void PtnSize::OnChange() {
     const int p = cSld->value();
     cLgd[1]->setText(FinishedSizesText(ctx_.state.catalog, ScaledSize(w_, h_, p)));
+    // A language whose fabric lines are wider than the dialog widens it, so no line is cut.
+    const double needed = QFontMetrics(cLgd[1]->font()).boundingRect(QRect(), 0, cLgd[1]->text()).width() *
+                              ctx_.state.twipsPerPixelX + 300;
+    if (needed > ClientWidthTwips()) Layout(needed);
     Centre(cLgd[1], SliderTop + SliderHeight + 240);
     cBtn[1]->setEnabled(p != 100);
+}
+
+void PtnSize::Layout(double width) {
+    SetClientTwips(width, ClientHeight);
+    sliderLeft_ = (width - SliderWidth) / 2;
+    Place(cSld, sliderLeft_, SliderTop, SliderWidth, SliderHeight);
+    Centre(cLgd[0], 150);
+    Place(cBtn[1], width / 2 - 1650, 3600, 1500, 375);
+    Place(cBtn[0], width / 2 + 150, 3600, 1500, 375);
+    update();
 }
 
 void PtnSize::paintEvent(QPaintEvent* event) {
@@ -82,11 +91,11 @@ void PtnSize::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QFontMetrics fm(font());
     const int baseline = Py(SliderTop - 240) + fm.ascent();
-    painter.drawText(Px(150), baseline, QStringLiteral("%1%").arg(limits_.lowest));
+    painter.drawText(Px(sliderLeft_), baseline, QStringLiteral("%1%").arg(limits_.lowest));
     const QString word = ctx_.state.catalog.LookupText(0x4004);
     painter.drawText((width() - fm.horizontalAdvance(word)) / 2, baseline, word);
     const QString high = QStringLiteral("%1%").arg(limits_.highest);
-    painter.drawText(Px(SliderWidth + 150) - fm.horizontalAdvance(high), baseline, high);
+    painter.drawText(Px(sliderLeft_ + SliderWidth) - fm.horizontalAdvance(high), baseline, high);
 }
 
 QPushButton* PtnSize::DefaultButton() const { return cBtn[0]; }

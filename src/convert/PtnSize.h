@@ -33,9 +33,12 @@ protected:
 private:
     void OnChange();
     void Centre(QLabel* label, double top);
+    // Places the controls for a client area `width` twips wide.
+    void Layout(double width);
 
     int w_, h_;
     SizeLimits limits_;
+    double sliderLeft_ = 150;
 };
 
 }  // namespace bw
