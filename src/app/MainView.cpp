@@ -255,6 +255,7 @@ void Main::PrepareView() {
     view->setAttribute(Qt::WA_OpaquePaintEvent);
     view->installEventFilter(this);
     cD0Gls->setMouseTracking(true);
+    cD0Gls->setAttribute(Qt::WA_OpaquePaintEvent);  // its picture covers it
     cD0Gls->installEventFilter(this);
     cD0Gls->resize(ToPxX(*this, 3000), ToPxY(*this, 3000));
     cD0Frm->installEventFilter(this);
