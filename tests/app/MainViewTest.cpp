@@ -48,10 +48,17 @@ struct View {
         p.Converted = -1;
         p.PaletteName = QLatin1String(palette);
         p.ColourCount = static_cast<std::int16_t>(threads);
+        // The same threads in the pattern model (record 0 is the fabric).
+        PatternModel& model = env.state.model;
+        model.Threads.assign(static_cast<std::size_t>(threads) + 1, PatternThread{});
         for (int i = 0; i < threads; ++i) {
             p.Threads[i].Reference = QString::number(300 + i);
             p.Threads[i].Name = QStringLiteral("Thread %1").arg(i);
             p.Threads[i].ThreadColour = static_cast<WindowColour>(0x102030 + i * 0x050403);
+            PatternThread& t = model.Threads[static_cast<std::size_t>(i) + 1];
+            t.References[0] = p.Threads[i].Reference;
+            t.Names[0] = p.Threads[i].Name;
+            t.Colours[0] = static_cast<std::int32_t>(p.Threads[i].ThreadColour);
         }
     }
     QRect Available() const {
