@@ -479,7 +479,8 @@ void Main::ClearViewOverlays() {
 
 void Main::LoadFrameTile() {
     if (viewState.frames.isNull()) {
-        // The frame strip is program data made at build time; without it every frame is plain.
+        // The frame strip is program data, "Tables/Frames.bmp" (made at build time by
+        // tools/make_frames); without it every frame is plain.
         QImage strip(ctx_.state.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/Frames.bmp"));
         if (strip.width() < FrameTileWidth * FrameCount || strip.height() < FrameTileHeight) strip = PlainFrames();
         viewState.frames = strip.convertToFormat(QImage::Format_RGB32);
