@@ -41,6 +41,12 @@ void ReplaceColour(PixelBuffer& pixels, PixelColour oldColour, WindowColour newC
     }
 }
 
+void ReplaceColour(QImage& surface, PixelColour oldColour, WindowColour newColour, const ProgressFn& progress) {
+    PixelBuffer pixels = ReadPixels(surface);
+    ReplaceColour(pixels, oldColour, newColour, progress);
+    WritePixels(surface, pixels);
+}
+
 void StretchInto(QImage& dest, const QRect& target, const PixelBuffer& picture) {
     if (picture.Empty() || target.width() <= 0 || target.height() <= 0 || dest.isNull()) return;
     if (dest.depth() != 32) return;

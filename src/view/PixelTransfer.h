@@ -23,6 +23,8 @@ void WritePixels(QImage& surface, const PixelBuffer& pixels);
 // given as a window colour and stored with red and blue swapped.
 void ReplaceColour(PixelBuffer& pixels, PixelColour oldColour, WindowColour newColour,
                    const ProgressFn& progress = {});
+// The same on a surface's picture: its pixels are read, replaced and written back.
+void ReplaceColour(QImage& surface, PixelColour oldColour, WindowColour newColour, const ProgressFn& progress = {});
 
 // Stretches the whole picture onto `target` of `dest` (a 32-bit image); parts of the target
 // outside the image are clipped. Each destination pixel takes the source pixel under its centre.

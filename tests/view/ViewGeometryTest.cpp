@@ -172,6 +172,14 @@ TEST(PixelTransfer, ReplaceColourSwapsTheNewColourAndReportsEachRow) {
     const std::vector<PixelColour> expected = {0x112233, 0xFF00FE, 0x112233, 0x112233, 0x112233, 0x123456};
     EXPECT_EQ(p.pixels, expected);
     EXPECT_EQ(progress, (std::vector<float>{0.5f, 1.0f}));
+
+    // On a surface: the logo's key colour 0xFF00FF becomes the window colour given.
+    QImage logo(2, 1, QImage::Format_ARGB32);
+    logo.setPixel(0, 0, qRgb(255, 0, 255));
+    logo.setPixel(1, 0, qRgb(1, 2, 3));
+    ReplaceColour(logo, 0xFF00FF, 0x00CC8844);
+    EXPECT_EQ(logo.pixel(0, 0), qRgb(0x44, 0x88, 0xCC));
+    EXPECT_EQ(logo.pixel(1, 0), qRgb(1, 2, 3));
 }
 
 TEST(PixelTransfer, ReadAndWriteKeepEveryPixel) {
