@@ -215,7 +215,7 @@ void PtnConv::OnPreviewSwitched() {
     AppState& s = ctx_.state;
     s.settings.conversionPreview = cOpt->isChecked();
     SetWidthForPreview(true);
-    PointAtDefaultButton(cOpt);
+    PointAtDefaultButton(eOpt);
     ApplyCaptions(this, s.catalog);
     WriteTitles();
     PlaceButtons();
