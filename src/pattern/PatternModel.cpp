@@ -1,9 +1,57 @@
 #include "pattern/PatternModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace bw {
+
+static_assert(sizeof(StitchCell) == 5 && std::is_trivially_copyable_v<StitchCell>);
+
+StitchGridCells::StitchGridCells() : cells_(static_cast<StitchCell*>(std::calloc(Count, sizeof(StitchCell)))) {
+    if (!cells_) throw std::bad_alloc();
+}
+
+StitchGridCells::StitchGridCells(const StitchGridCells& other) : StitchGridCells() {
+    if (other.cells_ && !other.fresh_) {
+        std::memcpy(cells_, other.cells_, Count * sizeof(StitchCell));
+        fresh_ = false;
+    }
+}
+
+StitchGridCells& StitchGridCells::operator=(const StitchGridCells& other) {
+    if (this != &other) {
+        StitchGridCells copy(other);
+        std::swap(cells_, copy.cells_);
+        std::swap(fresh_, copy.fresh_);
+    }
+    return *this;
+}
+
+StitchGridCells::StitchGridCells(StitchGridCells&& other) noexcept : cells_(other.cells_), fresh_(other.fresh_) {
+    other.cells_ = nullptr;
+}
+
+StitchGridCells& StitchGridCells::operator=(StitchGridCells&& other) noexcept {
+    std::swap(cells_, other.cells_);
+    std::swap(fresh_, other.fresh_);
+    return *this;
+}
+
+StitchGridCells::~StitchGridCells() { std::free(cells_); }
+
+void StitchGridCells::Clear() {
+    if (fresh_ || !cells_) return;
+    std::memset(cells_, 0, Count * sizeof(StitchCell));
+    fresh_ = true;
+}
+
+bool StitchGridCells::operator==(const StitchGridCells& other) const {
+    if (!cells_ || !other.cells_) return cells_ == other.cells_;
+    return std::memcmp(cells_, other.cells_, Count * sizeof(StitchCell)) == 0;
+}
 
 std::vector<ThreadListItem> ThreadListItems(const PatternState& state) {
     std::vector<ThreadListItem> items;
@@ -82,12 +130,15 @@ void BuildPatternModel(const std::vector<ThreadListItem>& items, const PixelBuff
 
 void FillStitchGrid(const PixelBuffer& picture, PatternModel& model, const std::function<void(float)>& progress) {
     const int w = std::min(picture.width, StitchGridSide), h = std::min(picture.height, StitchGridSide);
-    // The whole grid is cleared: the cells outside the picture here, those inside by the fill.
-    model.StitchGrid.resize(std::size_t(StitchGridSide) * StitchGridSide);
+    // The whole grid is cleared: the cells outside the picture here (unless none was ever
+    // written), those inside by the fill.
+    const bool fresh = model.StitchGrid.Fresh();
     StitchCell* grid = model.StitchGrid.data();
-    for (int y = 0; y < h; ++y)
-        std::fill(grid + std::size_t(y) * StitchGridSide + w, grid + std::size_t(y + 1) * StitchGridSide, StitchCell{});
-    std::fill(grid + std::size_t(h) * StitchGridSide, grid + model.StitchGrid.size(), StitchCell{});
+    if (!fresh) {
+        for (int y = 0; y < h; ++y)
+            std::fill(grid + std::size_t(y) * StitchGridSide + w, grid + std::size_t(y + 1) * StitchGridSide, StitchCell{});
+        std::fill(grid + std::size_t(h) * StitchGridSide, grid + model.StitchGrid.size(), StitchCell{});
+    }
     // Runs of one colour are common: the last colour found needs no search.
     PixelColour last = BackgroundMarker;
     std::uint8_t lastThread = 0;

@@ -47,11 +47,43 @@ struct StitchCell {
 // The grid is 999 x 999 cells whatever the pattern's size.
 inline constexpr int StitchGridSide = 999;
 
+// The cells of the grid, row by row, all zero when made. The memory comes zeroed from the
+// system and is touched only where it is written, so a fresh grid costs no pass over its five
+// megabytes; it remembers whether anything may have been written since (any mutable access).
+class StitchGridCells {
+public:
+    static constexpr std::size_t Count = std::size_t(StitchGridSide) * StitchGridSide;
+
+    StitchGridCells();
+    StitchGridCells(const StitchGridCells& other);
+    StitchGridCells& operator=(const StitchGridCells& other);
+    StitchGridCells(StitchGridCells&& other) noexcept;
+    StitchGridCells& operator=(StitchGridCells&& other) noexcept;
+    ~StitchGridCells();
+
+    std::size_t size() const { return Count; }
+    StitchCell* data() {
+        fresh_ = false;
+        return cells_;
+    }
+    const StitchCell* data() const { return cells_; }
+    StitchCell& operator[](std::size_t i) { return data()[i]; }
+    const StitchCell& operator[](std::size_t i) const { return cells_[i]; }
+    // True while every cell is known to be zero.
+    bool Fresh() const { return fresh_; }
+    void Clear();
+    bool operator==(const StitchGridCells& other) const;
+
+private:
+    StitchCell* cells_ = nullptr;
+    bool fresh_ = true;
+};
+
 struct PatternModel {
     std::int16_t PatternWidth = 0;
     std::int16_t PatternHeight = 0;
     std::vector<PatternThread> Threads;  // records 0..N
-    std::vector<StitchCell> StitchGrid = std::vector<StitchCell>(std::size_t(StitchGridSide) * StitchGridSide);
+    StitchGridCells StitchGrid;
     std::int16_t HeaderA = 13, HeaderB = 13;
     QString FabricColour;
     QString Fabric;

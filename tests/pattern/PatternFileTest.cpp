@@ -96,6 +96,20 @@ TEST(PatternModel, BuildMakesTheFabricRecordThreadRecordsAndTheGrid) {
     EXPECT_EQ(StitchCounts(m), (std::vector<std::int64_t>{2, 3, 1}));
 }
 
+TEST(PatternModel, ARebuildClearsEveryCellOutsideTheNewPicture) {
+    PatternInfo info;
+    PatternModel m = Build(PixelBuffer(30, 20, Red), Items(), info);
+    m.Cell(999, 999).b = {9, 9, 9, 9, 9};  // as an editor might write
+    const PatternModel copy = m;
+    EXPECT_EQ(copy.Cell(999, 999).b[0], 9);
+    EXPECT_EQ(copy.Cell(30, 20).b[0], 1);
+    BuildPatternModel(Items(), PixelBuffer(5, 4, Blue), QStringLiteral("DMC"), Keys(), info, {}, m);
+    for (int y = 1; y <= StitchGridSide; ++y)
+        for (int x = 1; x <= StitchGridSide; ++x)
+            ASSERT_EQ(m.Cell(x, y).b[0], x <= 5 && y <= 4 ? 2 : 0) << x << "," << y;
+    EXPECT_EQ(m.Cell(999, 999), StitchCell{});
+}
+
 TEST(PatternModel, SymbolsStopAt255AndAnEmptyListGivesTheFabricOnly) {
     std::vector<ThreadListItem> many;
     for (int i = 1; i <= 255; ++i) many.push_back({QStringLiteral("%1\tn").arg(i), WindowColour(i)});
