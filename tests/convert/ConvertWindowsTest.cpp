@@ -314,3 +314,35 @@ TEST(ConvertWindows, ColoursOnOneThreadMakeOneRowAndOneRecord) {
     EXPECT_EQ(s.model.Cell(5, 1).b[0], 1);
     EXPECT_EQ(s.model.Cell(9, 1).b[0], 2);
 }
+
+TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
+    Window w;
+    const QString photo = w.env.Root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(Photo(200, 120).save(photo, "JPG", 90));
+    const QString project = w.env.Root() + QStringLiteral("/photo.bwp");
+    const CommandResult r = RunBwpic({QStringLiteral("auto"), photo, w.env.Root() + QStringLiteral("/photo.uxs"),
+                                      QStringLiteral("--colours=9"), QStringLiteral("--project"), project});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    w.env.files.answers = {project};
+    w.main->OnFileOp(8);
+    AppState& s = w.env.state;
+    ASSERT_TRUE(s.pattern.IsConverted());
+    EXPECT_EQ(s.picture.width, 100);
+    ASSERT_GT(w.main->cD0Pal->count(), 0);
+    EXPECT_EQ(s.model.ThreadCount(), w.main->cD0Pal->count());
+    EXPECT_EQ(s.model.PatternWidth, 100);
+    for (int y = 1; y <= s.picture.height; ++y)
+        for (int x = 1; x <= s.picture.width; ++x) {
+            const int t = s.model.Cell(x, y).b[0];
+            ASSERT_GE(t, 1);
+            ASSERT_EQ(SwapRedBlue(std::uint32_t(s.model.Threads[std::size_t(t)].Colours[0])), s.picture.At(x, y));
+        }
+    // The project's pattern file and the one saved from the reloaded work hold the same stitches.
+    w.env.files.answers = {w.env.Root() + QStringLiteral("/again.uxs")};
+    w.main->OnFileOp(12);
+    PatternFileContents a, b;
+    ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/photo.uxs")), a));
+    ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/again.uxs")), b));
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(a.threads, b.threads);
+}
