@@ -169,15 +169,15 @@ Rgb Light(const Shaded& p) {
     nx /= nl, ny /= nl, nz /= nl;
     const double diffuse = std::max(0.0, (nx * lx + ny * ly + nz * lz) / ll) / (lz / ll);
     double f = 0.42 + 0.58 * diffuse;
-    double spec = 0;
+    double highlight = 0;
     if (p.material != Wood) {
         const double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
         const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
         const double c = std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl);
-        spec = std::pow(c, p.material == Metal ? 24 : 60) * (p.material == Metal ? 150 : 70);
+        highlight = std::pow(c, p.material == Metal ? 24 : 60) * (p.material == Metal ? 150 : 70);
         if (p.material == Metal) f = 0.3 + 0.8 * diffuse;
     }
-    auto ch = [&](double v) { return std::clamp(v * f + spec, 0.0, 255.0); };
+    auto ch = [&](double v) { return std::clamp(v * f + highlight, 0.0, 255.0); };
     return {ch(p.albedo.r), ch(p.albedo.g), ch(p.albedo.b)};
 }
 

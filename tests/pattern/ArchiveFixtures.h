@@ -26,14 +26,14 @@ struct ArchiveSpec {
 };
 
 // Builds `archive` (format by its extension) in `scratch`, a folder of its own.
-inline bool MakeArchive(const QString& scratch, const QString& archive, const ArchiveSpec& spec) {
+inline bool MakeArchive(const QString& scratch, const QString& archive, const ArchiveSpec& layout) {
     QDir().mkpath(scratch);
     QStringList names;
-    for (const auto& [name, bytes] : spec.files) {
+    for (const auto& [name, bytes] : layout.files) {
         WriteFile(scratch + QLatin1Char('/') + name, bytes);
         names << name;
     }
-    for (const auto& [name, target] : spec.links) {
+    for (const auto& [name, target] : layout.links) {
         if (!QFile::link(target, scratch + QLatin1Char('/') + name)) return false;
         names << name;
     }
@@ -46,7 +46,7 @@ inline bool MakeArchive(const QString& scratch, const QString& archive, const Ar
         return r;
     }();
     if (packed.code != 0) return false;
-    for (const auto& [from, to] : spec.renames)
+    for (const auto& [from, to] : layout.renames)
         if (RunProgram(Archiver(), {QStringLiteral("rn"), QStringLiteral("-bd"), archive, from, to}).code != 0) return false;
     return true;
 }

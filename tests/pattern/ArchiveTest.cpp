@@ -68,7 +68,7 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     ASSERT_FALSE(Archiver().isEmpty());
     struct Case {
         const char* name;
-        ArchiveSpec spec;
+        ArchiveSpec layout;
     };
     const auto step = [](const char* name, const QByteArray& bytes) { return std::pair{QLatin1String(name) + QString(), bytes}; };
     const Case cases[] = {
@@ -92,11 +92,11 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
             const QString work = root.filePath(QStringLiteral("a/b/work")), outside = root.filePath(QStringLiteral("a/b"));
             QDir().mkpath(work);
             WriteFile(work + QStringLiteral("/IO.exe"), "converter");
-            ArchiveSpec spec = c.spec;
-            for (auto& [from, to] : spec.renames) to.replace(QStringLiteral("@ABS@"), outside);
-            for (auto& [name, target] : spec.links) target.replace(QStringLiteral("@OUT@"), outside);
+            ArchiveSpec layout = c.layout;
+            for (auto& [from, to] : layout.renames) to.replace(QStringLiteral("@ABS@"), outside);
+            for (auto& [name, target] : layout.links) target.replace(QStringLiteral("@OUT@"), outside);
             const QString archive = work + QStringLiteral("/Project.") + QLatin1String(format);
-            ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive, spec)) << label;
+            ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive, layout)) << label;
             const QStringList workBefore = FilesIn(work), outsideBefore = FilesIn(outside), rootBefore = FilesIn(root.path());
 
             QStringList extracted;
