@@ -48,6 +48,23 @@ bool FramedView(const Main& main, const AppState& s, PixelBuffer& out) {
     return !out.Empty();
 }
 
+// A new picture (from a file or the clipboard) replaces the work: a fresh, unsaved picture
+// with no steps and no project.
+void TakeNewPicture(Main& main, PixelBuffer picture, const QString& picturePath) {
+    AppState& s = main.Context().state;
+    s.pattern.Converted = 0;
+    s.picturePath = picturePath;
+    s.projectPath.clear();
+    s.projectFlags = 0;
+    s.workSaved = false;
+    s.infoDefaults = true;
+    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
+    s.picture = std::move(picture);
+    main.cD0Lgo->hide();
+    main.RedrawView();
+    PlaySound(main.Context(), 2, false);
+}
+
 }  // namespace
 
 bool Main::AskToSave() {
@@ -86,21 +103,10 @@ void Main::OpenPicture() {
         return;
     }
     s.settings.openPictureFolder = SplitPath(KeepFolder, path);
-    s.pattern.Converted = 0;
-    s.picturePath = FromFile;
-    s.projectPath.clear();
-    s.projectFlags = 0;
-    s.workSaved = false;
-    s.infoDefaults = true;
-    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
-    s.picture = std::move(picture);
-    cD0Lgo->hide();
-    RedrawView();
-    PlaySound(ctx_, 2, false);
+    TakeNewPicture(*this, std::move(picture), FromFile);
 }
 
 void Main::GetFromClipboard() {
-    AppState& s = ctx_.state;
     // The command is offered only while the clipboard holds a picture; it may have gone since.
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return;
@@ -111,17 +117,7 @@ void Main::GetFromClipboard() {
         return;
     }
     SetSelectionTool(0);
-    s.pattern.Converted = 0;
-    s.picturePath = FromClipboard;
-    s.projectPath.clear();
-    s.projectFlags = 0;
-    s.workSaved = false;
-    s.infoDefaults = true;
-    ResetSteps(s.folders.workFolder, s.stepCounter, s.info);
-    s.picture = std::move(picture);
-    cD0Lgo->hide();
-    RedrawView();
-    PlaySound(ctx_, 2, false);
+    TakeNewPicture(*this, std::move(picture), FromClipboard);
 }
 
 void Main::BlankProject(int index) {

@@ -110,7 +110,9 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
 
         ASSERT_EQ(f.s.picture.width, 15) << c.name;
         ASSERT_EQ(f.s.picture.height, 11) << c.name;
-        if (c.exact) EXPECT_EQ(f.s.picture, picture) << c.name;
+        if (c.exact) {
+            EXPECT_EQ(f.s.picture, picture) << c.name;
+        }
         EXPECT_EQ(f.s.picturePath, QStringLiteral("<fil>"));
         EXPECT_TRUE(f.s.projectPath.isEmpty());
         EXPECT_EQ(f.s.projectFlags, 0u);

@@ -35,7 +35,9 @@ TEST(BwpicText, BadArgumentsAreUsageErrorsAndAMissingLanguageAFailure) {
         const CommandResult r = RunBwpic(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.isEmpty() || c.args.isEmpty());
-        if (c.code != 0 && !c.args.isEmpty()) EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: ")));
+        if (c.code != 0 && !c.args.isEmpty()) {
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: ")));
+        }
     }
     const CommandResult help = RunBwpic({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
