@@ -407,8 +407,10 @@ void Main::RedrawView() {
     eD0Lgd[0]->setVisible(converted);
 
     // The legend under the view.
+    // Threads, not picture colours: several colours may share one thread.
+    const int threadCount = s.model.ThreadCount() > 0 ? s.model.ThreadCount() : s.pattern.ColourCount;
     eD0Lgd[1]->setText(converted ? s.catalog.LookupText(0x2005, {QString::number(s.picture.width), QString::number(s.picture.height),
-                                                                QString::number(s.pattern.ColourCount)})
+                                                                QString::number(threadCount)})
                                  : s.catalog.LookupText(0x2004, {QString::number(s.picture.width), QString::number(s.picture.height)}));
     eD0Lgd[1]->adjustSize();
     eD0Lgd[1]->move(layout.view.x() + (layout.view.width() - eD0Lgd[1]->width()) / 2,

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     bw::Main main(ctx, arguments);
     main.show();
+    main.activateWindow();
     return QApplication::exec();
 }

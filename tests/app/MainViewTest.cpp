@@ -182,6 +182,16 @@ TEST(MainView, AConvertedPatternHasFrameGridThreadListAndLegends) {
     EXPECT_EQ(m.cD0Pal->currentRow(), 2);
 }
 
+TEST(MainView, TheLegendCountsThreadsNotPictureColours) {
+    View v;
+    v.Convert(3);
+    // Two of the three picture colours were given the same thread: the model has two.
+    v.env.state.model.Threads.resize(3);
+    v.Load(PixelBuffer(40, 30, 0xFFFFFF));
+    EXPECT_EQ(v.main->eD0Lgd[1]->text(),
+              v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("2")}));
+}
+
 TEST(MainView, ChoosingAFrame) {
     View v;
     v.Convert(2);
