@@ -3,6 +3,7 @@
 // files described. Each runs the model functions the windows run.
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -104,6 +105,11 @@ struct PatternJob {
     QString paletteCode;
     PatternInfo info;
     QString output;
+    // A second file written with the pattern file (the project of auto): it runs once the
+    // pattern file's bytes wait beside `output`, so that a failure of either leaves neither;
+    // non-zero is its exit status. Should the pattern file then fail, `alongsidePath` is removed.
+    std::function<int()> alongside;
+    QString alongsidePath;
 };
 
 int ConvertAndWrite(const PatternJob& job, const QString& input, PixelBuffer& picture, PatternState& state,
@@ -139,8 +145,17 @@ int ConvertAndWrite(const PatternJob& job, const QString& input, PixelBuffer& pi
     PatternModel model;
     BuildPatternModel(ThreadListItems(state), picture, state.PaletteCode, keys, info,
                       {catalog.LookupText(0x2F01), false, {}}, model);
-    if (!WritePatternFile(job.output, model, info, CreatorLine(catalog), &why))
-        return Fail(QStringLiteral("%1: %2").arg(job.output, why));
+    const QByteArray bytes = EncodePatternFile(model, info, CreatorLine(catalog));
+    // Written beside the target and renamed over it; never committed when anything fails.
+    QSaveFile file(job.output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return Fail(QStringLiteral("%1: %2").arg(job.output, file.errorString()));
+    if (job.alongside)
+        if (int rc = job.alongside()) return rc;
+    if (!file.commit()) {
+        if (!job.alongsidePath.isEmpty()) QFile::remove(job.alongsidePath);
+        return Fail(QStringLiteral("%1: %2").arg(job.output, file.errorString()));
+    }
     return 0;
 }
 
@@ -266,18 +281,20 @@ int RunAuto(Context& c) {
                         c.args[0], result, !project.isEmpty(), LinkedConverter))
         return rc;
     StepWork steps{work.dir.path(), picture, state, stepCounter};
-    if (int rc = ConvertAndWrite(job, c.args[0], picture, state, project.isEmpty() ? nullptr : &steps)) return rc;
     if (!project.isEmpty()) {
-        ProjectSaveOptions options;
-        options.info = job.info;
-        if (options.info.Title.isEmpty()) {
-            TextCatalog catalog;
-            catalog.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
-            options.info.Title = catalog.LookupText(0x2F01);
-        }
-        if (!SaveProject(steps, archiver, options, project, why)) return Fail(QStringLiteral("%1: %2").arg(project, why));
+        job.alongsidePath = project;
+        job.alongside = [&] {
+            ProjectSaveOptions options;
+            options.info = job.info;
+            if (options.info.Title.isEmpty()) {
+                TextCatalog catalog;
+                catalog.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
+                options.info.Title = catalog.LookupText(0x2F01);
+            }
+            return SaveProject(steps, archiver, options, project, why) ? 0 : Fail(QStringLiteral("%1: %2").arg(project, why));
+        };
     }
-    return 0;
+    return ConvertAndWrite(job, c.args[0], picture, state, project.isEmpty() ? nullptr : &steps);
 }
 
 int RunPalette(Context& c) {

@@ -141,6 +141,24 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
     }
 }
 
+// auto writes two files: when either cannot be written, neither is left behind.
+TEST(BwpicConvert, AutoWritesThePatternAndTheProjectOrNeither) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    const QString in = Bmp(d, "in.bmp", Bands(60, 40, 5));
+    const QString uxs = d + QStringLiteral("/out.uxs"), bwp = d + QStringLiteral("/out.bwp");
+    const QString nowhere = d + QStringLiteral("/no/such/folder");
+    const QStringList cases[] = {{in, uxs, QStringLiteral("--project"), nowhere + QStringLiteral("/out.bwp")},
+                                 {in, nowhere + QStringLiteral("/out.uxs"), QStringLiteral("--project"), bwp}};
+    for (const QStringList& args : cases) {
+        const CommandResult r = RunBwpic(QStringList{QStringLiteral("auto")} + args);
+        EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: "))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(uxs)) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(QFile::exists(bwp)) << args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST(BwpicConvert, PalettePrintsEveryThread) {
     const CommandResult r = RunBwpic({QStringLiteral("palette"), QStringLiteral("DMC")});
     ASSERT_EQ(r.code, 0);
