@@ -1,6 +1,7 @@
 // bwpic: the batch command. Runs the program's operations without windows.
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "bwpic/Command.h"
@@ -57,6 +58,17 @@ int main(int argc, char** argv) {
         if (help) {
             std::printf("usage: bwpic %s\n\n%s\n", c.usage, c.help);
             return 0;
+        }
+        // A misspelt option, or one of another subcommand, would otherwise be ignored and the
+        // command run as if it had not been given.
+        const QString usage = QLatin1String(c.usage);
+        for (const QString& option : ctx.options) {
+            const QString optionName = option.section(QLatin1Char('='), 0, 0);
+            static const QRegularExpression word(QStringLiteral("^--[a-z-]+$"));
+            const QRegularExpression known(QStringLiteral("(^|[ \\[])") + QRegularExpression::escape(optionName) +
+                                           QStringLiteral("([] =]|$)"));
+            if (!word.match(optionName).hasMatch() || !known.match(usage).hasMatch())
+                return UsageError(QStringLiteral("%1 takes no option %2").arg(name, optionName));
         }
         return c.run(ctx);
     }

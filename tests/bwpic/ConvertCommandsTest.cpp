@@ -121,6 +121,9 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
         {{QStringLiteral("reduce"), QStringLiteral("2"), small, out}, 2},
         {{QStringLiteral("reduce"), QStringLiteral("256"), small, out}, 2},
         {{QStringLiteral("isolated"), QStringLiteral("triples"), small, out}, 2},
+        {{QStringLiteral("isolated"), QStringLiteral("both"), small, out, QStringLiteral("--grey")}, 2},  // not its option
+        {{QStringLiteral("reduce"), QStringLiteral("6"), small, out, QStringLiteral("--singel")}, 2},     // misspelt
+        {{QStringLiteral("convert"), small, out, QStringLiteral("--titel=Rose")}, 2},
         {{QStringLiteral("convert"), many, out}, 1},
         {{QStringLiteral("convert"), wide, out}, 1},
         {{QStringLiteral("convert"), small, out, QStringLiteral("--palette"), QStringLiteral("XYZ")}, 1},
