@@ -328,11 +328,12 @@ int RunInfo(Context& c) {
     Print(QStringLiteral("Threads: %1").arg(f.threads.size() - 1));
     for (std::size_t i = 1; i < f.threads.size(); ++i) {
         const PatternThread& t = f.threads[i];
+        // One pass of arg: a "%" in a reference or name stays as it is.
         Print(QStringLiteral("%1\t%2\t%3\t%4\t%5 stitches")
-                  .arg(i)
-                  .arg(t.References[0], t.Names[0])
-                  .arg(SwapRedBlue(static_cast<std::uint32_t>(t.Colours[0])) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                  .arg(stitches[i]));
+                  .arg(QString::number(i), t.References[0], t.Names[0],
+                       QStringLiteral("%1").arg(SwapRedBlue(static_cast<std::uint32_t>(t.Colours[0])) & 0xFFFFFF, 6, 16,
+                                                QLatin1Char('0')),
+                       QString::number(stitches[i])));
     }
     Print(QStringLiteral("Fabric: %1 cells without a stitch").arg(stitches[0]));
     const std::pair<const char*, int> texts[] = {{"Title", 2}, {"Author", 0}, {"Rights notice", 1}, {"Web site", 8}};

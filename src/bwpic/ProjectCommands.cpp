@@ -45,11 +45,11 @@ int ProjectInfo(const Context& c, const QString& path) {
         Print(QStringLiteral("Threads: %1").arg(count));
         for (int i = 0; i < count; ++i) {
             const ThreadRecord& t = state.Threads[static_cast<std::size_t>(i)];
+            // One pass of arg: a "%" in a reference or name stays as it is.
             Print(QStringLiteral("%1\t%2\t%3\t%4\t%5 stitches")
-                      .arg(i + 1)
-                      .arg(t.Reference, t.Name)
-                      .arg(SwapRedBlue(t.ThreadColour) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                      .arg(t.StitchCount));
+                      .arg(QString::number(i + 1), t.Reference, t.Name,
+                           QStringLiteral("%1").arg(SwapRedBlue(t.ThreadColour) & 0xFFFFFF, 6, 16, QLatin1Char('0')),
+                           QString::number(t.StitchCount)));
         }
     }
     const PatternInfo& info = project.info;

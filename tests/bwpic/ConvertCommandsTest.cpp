@@ -162,6 +162,23 @@ TEST(BwpicConvert, AutoWritesThePatternAndTheProjectOrNeither) {
     }
 }
 
+TEST(BwpicConvert, InfoPrintsThreadNamesAsTheyAre) {
+    TestEnvironment env;
+    PatternModel model;
+    model.PatternWidth = 2;
+    model.PatternHeight = 1;
+    model.Threads.resize(2);
+    model.Threads[1].References[0] = QStringLiteral("%3");
+    model.Threads[1].Names[0] = QStringLiteral("Rose %5 %4");
+    model.Threads[1].Colours[0] = 0x0000FF;
+    model.Cell(1, 1).b = {1, 1, 1, 1, 0};
+    const QString uxs = env.Root() + QStringLiteral("/percent.uxs");
+    ASSERT_TRUE(WritePatternFile(uxs, model, PatternInfo{}, QString()));
+    const CommandResult r = RunBwpic({QStringLiteral("info"), uxs});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n1\t%3\tRose %5 %4\tff0000\t1 stitches\n"))) << r.out.toStdString();
+}
+
 TEST(BwpicConvert, PalettePrintsEveryThread) {
     const CommandResult r = RunBwpic({QStringLiteral("palette"), QStringLiteral("DMC")});
     ASSERT_EQ(r.code, 0);
