@@ -326,6 +326,12 @@ void Main::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // The shutdown hands control to the event loop while the window fades out; a close request
+    // then must not ask again or start a second shutdown. The running one ends the program.
+    if (shutdownRunning_) {
+        event->ignore();
+        return;
+    }
     PlaySound(ctx_, 1, true);
     if (!AskToSave()) {
         event->ignore();
@@ -337,7 +343,8 @@ void Main::closeEvent(QCloseEvent* event) {
 
 void Main::Shutdown() {
     AppState& s = ctx_.state;
-    if (s.shuttingDown) return;
+    if (s.shuttingDown || shutdownRunning_) return;
+    shutdownRunning_ = true;
     fader_.FadeOut();
     ApplyOpacity();
     // The timer performs the fade steps meanwhile; never wait longer than the fade can take.

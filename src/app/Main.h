@@ -185,6 +185,7 @@ private:
     Fader fader_;
     bool snapping_ = false;
     bool loaded_ = false;
+    bool shutdownRunning_ = false;  // from the start of the shutdown sequence to the unload
 };
 
 }  // namespace bw

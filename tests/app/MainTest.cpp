@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/Main.h"
 #include "settings/Captions.h"
@@ -163,6 +164,23 @@ TEST(Main, ClosingWithUnsavedWorkAsksEveryTimeUntilAnswered) {
         EXPECT_TRUE(a.question);
         EXPECT_EQ(a.mode, WarnMode::YesNoCancel);
     }
+    EXPECT_TRUE(env.state.shuttingDown);
+    EXPECT_FALSE(QDir(env.state.folders.workFolder).exists());
+}
+
+TEST(Main, ACloseRequestDuringTheFadeOutDoesNotStartTheShutdownAgain) {
+    TestEnvironment env;
+    auto main = env.StartMain();
+    main->show();
+    env.state.workSaved = false;
+    env.prompter.answers = {1, 1};  // No
+    // Quit fades the window out, handing control to the event loop; the user closes the window
+    // meanwhile.
+    bool again = true;
+    QTimer::singleShot(20, main.get(), [&] { again = main->close(); });
+    main->m_FileOp[99]->trigger();
+    EXPECT_FALSE(again);
+    EXPECT_EQ(env.prompter.asked.size(), 1u);
     EXPECT_TRUE(env.state.shuttingDown);
     EXPECT_FALSE(QDir(env.state.folders.workFolder).exists());
 }
