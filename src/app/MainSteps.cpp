@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/Messages.h"
 #include "app/SwatchWidgets.h"
+#include "pattern/PatternModel.h"
 #include "pattern/Steps.h"
 
 namespace bw {
@@ -43,17 +44,11 @@ void Main::ShowThreadList() {
     }
     const QFontMetrics metrics(font());
     int widest = 0;
-    QSet<QString> shown;
-    const int count = std::clamp<int>(p.ColourCount, 0, MaxThreads);
-    for (int i = 0; i < count; ++i) {
-        const ThreadRecord& t = p.Threads[static_cast<std::size_t>(i)];
-        const QString text = t.Reference + QLatin1Char('\t') + t.Name;
-        // Picture colours sharing one thread give one row.
-        if (shown.contains(text)) continue;
-        shown.insert(text);
-        auto* item = new QListWidgetItem(text, cD0Pal);
-        item->setData(ThreadColourRole, static_cast<qlonglong>(t.ThreadColour));
-        widest = std::max(widest, metrics.horizontalAdvance(t.Reference));
+    // Picture colours sharing one thread give one row, as in the pattern model.
+    for (const ThreadListItem& row : ThreadListItems(p)) {
+        auto* item = new QListWidgetItem(row.text, cD0Pal);
+        item->setData(ThreadColourRole, static_cast<qlonglong>(row.colour));
+        widest = std::max(widest, metrics.horizontalAdvance(row.text.section(QLatin1Char('\t'), 0, 0)));
     }
     SetListTabStop(cD0Pal, widest, metrics.horizontalAdvance(QLatin1Char(' ')));
     if (cD0Pal->count() > 0) {

@@ -1,6 +1,7 @@
 #include "convert/DialogBase.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <cmath>
 
@@ -23,6 +24,12 @@ void ConvertDialog::SetClientTwips(double width, double height) {
         const QRect o = owner->frameGeometry();
         move(o.x() + (o.width() - frameGeometry().width()) / 2, o.y() + (o.height() - frameGeometry().height()) / 2);
     }
+}
+
+void ConvertDialog::Centre(QLabel* label, double top) {
+    label->adjustSize();
+    const int width = label->sizeHint().width();
+    label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
 }
 
 double ConvertDialog::ClientWidthTwips() const { return width() * ctx_.state.twipsPerPixelX; }

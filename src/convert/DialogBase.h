@@ -7,6 +7,7 @@
 
 #include "app/Shell.h"
 
+class QLabel;
 class QPushButton;
 
 namespace bw {
@@ -23,6 +24,8 @@ public:
     double ClientWidthTwips() const;
     // Places a control by twips.
     void Place(QWidget* control, double left, double top, double width, double height) const;
+    // Sizes a label to its text and centres it horizontally in the client area, `top` twips down.
+    void Centre(QLabel* label, double top);
 
 protected:
     void changeEvent(QEvent* event) override;

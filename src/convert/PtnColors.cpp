@@ -79,12 +79,6 @@ PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount) : Convert
     connect(cBtn[0], &QPushButton::clicked, this, [this] { Quit(); });
 }
 
-void PtnColors::Centre(QLabel* label, double top) {
-    label->adjustSize();
-    const int width = label->sizeHint().width();
-    label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
-}
-
 void PtnColors::OnChange() {
     cLgd[1]->setText(ctx_.state.catalog.LookupText(0x5003, {QString::number(cSld->value())}));
     Centre(cLgd[1], SliderTop + SliderHeight + 240);

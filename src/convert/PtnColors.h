@@ -38,7 +38,6 @@ protected:
 private:
     void OnChange();
     void Apply();
-    void Centre(QLabel* label, double top);
 
     int maximum_ = 0;
     int target_ = 0;

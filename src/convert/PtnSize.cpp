@@ -58,12 +58,6 @@ PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureH
     connect(cBtn[0], &QPushButton::clicked, this, [this] { Quit(); });
 }
 
-void PtnSize::Centre(QLabel* label, double top) {
-    label->adjustSize();
-    const int width = label->sizeHint().width();
-    label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
-}
-
 void PtnSize::OnChange() {
     const int p = cSld->value();
     cLgd[1]->setText(FinishedSizesText(ctx_.state.catalog, ScaledSize(w_, h_, p)));

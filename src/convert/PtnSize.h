@@ -32,7 +32,6 @@ protected:
 
 private:
     void OnChange();
-    void Centre(QLabel* label, double top);
     // Places the controls for a client area `width` twips wide.
     void Layout(double width);
 
