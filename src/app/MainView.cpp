@@ -388,9 +388,13 @@ void Main::RedrawView() {
             p.drawImage(piece.at, viewState.frameTile, piece.source);
     }
 
+    // Threads, not picture colours: several colours may share one thread, which the list and
+    // the legend show once.
+    const int threadCount = s.model.ThreadCount() > 0 ? s.model.ThreadCount() : s.pattern.ColourCount;
+
     // The palette panel and the frame chooser.
     const double chTw = client->height() * s.twipsPerPixelY;
-    const int threads = converted ? s.pattern.ColourCount : 0;
+    const int threads = converted ? threadCount : 0;
     const int rows = PaletteRows(threads, chTw, layout.panelTop * s.twipsPerPixelY, cD0Frm->height() * s.twipsPerPixelY);
     viewState.paletteRows = rows;
     viewState.mainSwatches.rows = rows;
@@ -407,8 +411,6 @@ void Main::RedrawView() {
     eD0Lgd[0]->setVisible(converted);
 
     // The legend under the view.
-    // Threads, not picture colours: several colours may share one thread.
-    const int threadCount = s.model.ThreadCount() > 0 ? s.model.ThreadCount() : s.pattern.ColourCount;
     eD0Lgd[1]->setText(converted ? s.catalog.LookupText(0x2005, {QString::number(s.picture.width), QString::number(s.picture.height),
                                                                 QString::number(threadCount)})
                                  : s.catalog.LookupText(0x2004, {QString::number(s.picture.width), QString::number(s.picture.height)}));

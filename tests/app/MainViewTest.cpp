@@ -182,14 +182,21 @@ TEST(MainView, AConvertedPatternHasFrameGridThreadListAndLegends) {
     EXPECT_EQ(m.cD0Pal->currentRow(), 2);
 }
 
-TEST(MainView, TheLegendCountsThreadsNotPictureColours) {
+TEST(MainView, TheLegendAndThePalettePanelCountThreadsNotPictureColours) {
     View v;
     v.Convert(3);
     // Two of the three picture colours were given the same thread: the model has two.
+    PatternState& p = v.env.state.pattern;
+    p.Threads[2].Reference = p.Threads[1].Reference;
+    p.Threads[2].Name = p.Threads[1].Name;
     v.env.state.model.Threads.resize(3);
     v.Load(PixelBuffer(40, 30, 0xFFFFFF));
     EXPECT_EQ(v.main->eD0Lgd[1]->text(),
               v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("2")}));
+    // The panel is as tall as the rows of the list, with no empty row under them.
+    EXPECT_EQ(v.main->cD0Pal->count(), 2);
+    EXPECT_EQ(v.main->viewState.paletteRows, 2);
+    EXPECT_EQ(v.main->cD0Prv[2]->height(), 2 * 13 + 4);
 }
 
 TEST(MainView, ChoosingAFrame) {
