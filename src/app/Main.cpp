@@ -269,7 +269,9 @@ void Main::moveEvent(QMoveEvent* event) {
 
 QRect Main::GeometryTwips() const {
     const AppState& s = ctx_.state;
-    const QRect g = geometry();
+    // As the start-up places the window: move() takes the frame's corner, resize() the client
+    // size. The client's own corner lies inside the frame and would shift the window each run.
+    const QRect g(pos(), size());
     return QRect(static_cast<int>(std::lround(g.x() * s.twipsPerPixelX)), static_cast<int>(std::lround(g.y() * s.twipsPerPixelY)),
                  static_cast<int>(std::lround(g.width() * s.twipsPerPixelX)),
                  static_cast<int>(std::lround(g.height() * s.twipsPerPixelY)));

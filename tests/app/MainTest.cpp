@@ -185,6 +185,27 @@ TEST(Main, ACloseRequestDuringTheFadeOutDoesNotStartTheShutdownAgain) {
     EXPECT_FALSE(QDir(env.state.folders.workFolder).exists());
 }
 
+TEST(Main, TheWindowReopensWhereItWasClosed) {
+    TestEnvironment env;
+    QRect atExit;
+    {
+        auto main = env.StartMain();
+        main->show();
+        QApplication::processEvents();
+        main->move(main->pos() + QPoint(30, 40));
+        QApplication::processEvents();
+        atExit = main->frameGeometry();
+        EXPECT_TRUE(main->QuitRequest());
+    }
+    AppState fresh;
+    fresh.folders.program = env.program;
+    AppContext ctx{fresh, env.services};
+    Main again(ctx, {});
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.frameGeometry(), atExit);
+}
+
 TEST(Main, SavedWorkClosesWithoutAQuestion) {
     TestEnvironment env;
     auto main = env.StartMain();
