@@ -14,8 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QSet>
-#include <QSignalBlocker>
 #include <cmath>
 #include <cstring>
 
@@ -205,32 +203,14 @@ void OnPaletteStrip(Main& m, double y) {
     list->setFocus();
 }
 
+// The thread list filled again, keeping the selected row.
 void RebuildPaletteList(Main& m) {
-    AppState& s = m.Context().state;
     QListWidget* list = m.cD0Pal;
     const int remembered = list->currentRow();
-    const QFontMetrics fm(m.font());
-    double widestKey = 0;
-    {
-        const QSignalBlocker quiet(list);
-        list->clear();
-        QSet<QString> listed;
-        for (int i = 0; i < s.pattern.ColourCount && i < MaxThreads; ++i) {
-            const ThreadRecord& t = s.pattern.Threads[i];
-            const QString text = t.Reference + QLatin1Char('\t') + t.Name;
-            // Picture colours sharing one thread are one row, as in the pattern model.
-            if (listed.contains(text)) continue;
-            listed.insert(text);
-            auto* item = new QListWidgetItem(text);
-            item->setData(ThreadColourRole, static_cast<qlonglong>(t.ThreadColour));
-            list->addItem(item);
-            widestKey = std::max(widestKey, fm.horizontalAdvance(t.Reference) * s.twipsPerPixelX);
-        }
-    }
-    SetListTabStop(list, widestKey, s.spaceWidthTwips);
+    m.ShowThreadList();
     // Selecting a row counts as a click, whose sound is muted here.
-    if (remembered >= 0 && remembered < list->count()) {
-        s.muteNextSound = true;
+    if (remembered >= 0 && remembered < list->count() && remembered != list->currentRow()) {
+        m.Context().state.muteNextSound = true;
         list->setCurrentRow(remembered);
     }
 }
