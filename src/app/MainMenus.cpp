@@ -271,7 +271,6 @@ void Main::OnLang(int index) {
     s.settings.language = m_Lang[index]->text();
     for (QAction* a : m_Lang) a->setChecked(a->text() == s.settings.language);
     LoadLanguage();
-    ApplyNumberCaptions();
     ApplyCaptions(this, s.catalog);
     ApplyNumberCaptions();
     RedrawView();
