@@ -9,18 +9,12 @@
 #include "app/AppState.h"
 #include "app/Main.h"
 #include "app/Services.h"
+#include "BenchSupport.h"
 
 namespace {
 
-class SilentPrompter : public bw::Prompter {
-public:
-    int Show(QWidget*, const bw::WarnText&, int, bool question) override { return question ? 1 : 0; }
-};
-
-class SilentSound : public bw::SoundDevice {
-public:
-    void Play(const QString&, bool) override {}
-};
+using bw::bench::SilentPrompter;
+using bw::bench::SilentSound;
 
 void BM_StartMainWindow(benchmark::State& state) {
     QTemporaryDir dir;

@@ -12,18 +12,12 @@
 #include "app/AppState.h"
 #include "app/Main.h"
 #include "app/Services.h"
+#include "BenchSupport.h"
 
 namespace {
 
-class SilentPrompter : public bw::Prompter {
-public:
-    int Show(QWidget*, const bw::WarnText&, int, bool question) override { return question ? 1 : 0; }
-};
-
-class SilentSound : public bw::SoundDevice {
-public:
-    void Play(const QString&, bool) override {}
-};
+using bw::bench::SilentPrompter;
+using bw::bench::SilentSound;
 
 // A main window of 1280 x 960 px showing a 999 x 999 picture of noise.
 struct Window {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/AppState.h"
+#include "settings/Captions.h"
 
 namespace bw {
 
@@ -30,6 +31,18 @@ void ConvertDialog::Centre(QLabel* label, double top) {
     label->adjustSize();
     const int width = label->sizeHint().width();
     label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
+}
+
+std::array<QPushButton*, 2> ConvertDialog::MakeButtons() {
+    const char* tags[2] = {"4001", "4005"};
+    std::array<QPushButton*, 2> buttons{};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new QPushButton(this);
+        buttons[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
+        buttons[i]->setAutoDefault(false);
+        SetTag(buttons[i], QLatin1String(tags[i]));
+    }
+    return buttons;
 }
 
 double ConvertDialog::ClientWidthTwips() const { return width() * ctx_.state.twipsPerPixelX; }

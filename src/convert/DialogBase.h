@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 #include "app/Shell.h"
 
@@ -31,6 +32,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // Escape is the Quit button.
     void reject() override;
+    // The two buttons every conversion dialog has: cBtn(0) (tag 4001) and cBtn(1) (tag 4005).
+    std::array<QPushButton*, 2> MakeButtons();
     // The button pressed: sound 1, SkipNextActivation, then the dialog closes with `result`.
     void Finish(int result);
     virtual QPushButton* DefaultButton() const = 0;

@@ -45,13 +45,7 @@ PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount) : Convert
         Place(eOpt[i], 1500, top, 4500, 255);
         connect(cOpt[i], &QCheckBox::clicked, this, [this] { PlaySound(ctx_, 1, true); });
     }
-    const char* tags[2] = {"4001", "4005"};
-    for (int i = 0; i < 2; ++i) {
-        cBtn[i] = new QPushButton(this);
-        cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
-        cBtn[i]->setAutoDefault(false);
-        SetTag(cBtn[i], QLatin1String(tags[i]));
-    }
+    cBtn = MakeButtons();
     SetClientTwips(ClientWidth, ClientHeight);
 
     setWindowTitle(c.LookupText(0x5000));

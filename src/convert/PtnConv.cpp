@@ -59,13 +59,7 @@ PtnConv::PtnConv(AppContext& ctx, Main& main) : ConvertDialog(ctx, &main, QStrin
         cPic[i]->setObjectName(QStringLiteral("cPic%1").arg(i));
     }
     cPic[0]->setVisible(false);
-    const char* tags[2] = {"4001", "4005"};
-    for (int i = 0; i < 2; ++i) {
-        cBtn[i] = new QPushButton(this);
-        cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
-        cBtn[i]->setAutoDefault(false);
-        SetTag(cBtn[i], QLatin1String(tags[i]));
-    }
+    cBtn = MakeButtons();
 
     Place(cLgd[0], 150, 60, 3555, 240);
     Place(cPal, 150, 300, 3555, 1620);

@@ -29,13 +29,7 @@ PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureH
     }
     cSld = new QScrollBar(Qt::Horizontal, this);
     cSld->setObjectName(QStringLiteral("cSld"));
-    const char* tags[2] = {"4001", "4005"};
-    for (int i = 0; i < 2; ++i) {
-        cBtn[i] = new QPushButton(this);
-        cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
-        cBtn[i]->setAutoDefault(false);
-        SetTag(cBtn[i], QLatin1String(tags[i]));
-    }
+    cBtn = MakeButtons();
     SetClientTwips(ClientWidth, ClientHeight);
 
     // 1-2. Caption, captions and the picture's size.
