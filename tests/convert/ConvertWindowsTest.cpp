@@ -128,8 +128,9 @@ TEST(ConvertWindows, ReduceColoursWithTheDialogsChoices) {
         EXPECT_GE(CountColours(p), 2);
         EXPECT_EQ(w.env.state.pattern.ColourCount, c.target);
         EXPECT_EQ(w.env.state.stepCounter, 1);
-        if (c.grey)
+        if (c.grey) {
             for (PixelColour px : p.pixels) ASSERT_TRUE((px & 0xFF) == ((px >> 8) & 0xFF) && (px & 0xFF) == (px >> 16));
+        }
     }
 }
 
