@@ -24,7 +24,7 @@ void BM_StartMainWindow(benchmark::State& state) {
     SilentPrompter prompter;
     SilentSound sound;
     bw::QtFileDialogs files;
-    bw::Services services{&clock, &sound, &prompter, &files};
+    bw::Services services{.clock = &clock, .sound = &sound, .prompter = &prompter, .files = &files, .showModal = {}};
     for (auto _ : state) {
         bw::AppState app;
         app.folders.program = QStringLiteral(BW_PROGRAM_FOLDER);

@@ -26,7 +26,7 @@ struct Window {
     SilentPrompter prompter;
     SilentSound sound;
     bw::QtFileDialogs files;
-    bw::Services services{&clock, &sound, &prompter, &files};
+    bw::Services services{.clock = &clock, .sound = &sound, .prompter = &prompter, .files = &files, .showModal = {}};
     bw::AppState app;
     bw::AppContext ctx{app, services};
     std::unique_ptr<bw::Main> main;

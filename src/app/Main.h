@@ -117,6 +117,7 @@ public:
     void ShowThreadList();
     void Undo();
     void Redo();
+    void ShowMovedStep();
 
     // --- Projects (MainProjects.cpp) ---
     // Reload project. Given a path (the command line's project), neither the save question nor

@@ -57,6 +57,16 @@ void Main::ShowThreadList() {
     }
 }
 
+// After Undo or Redo has restored a step: its threads, its pattern model and the view.
+void Main::ShowMovedStep() {
+    AppState& s = ctx_.state;
+    ShowThreadList();
+    viewState.crossX = -1;
+    if (s.pattern.IsConverted()) BuildPatternModel();
+    s.workSaved = false;
+    RedrawView();
+}
+
 void Main::Undo() {
     AppState& s = ctx_.state;
     if (s.stepBusy || !CanUndo(s.stepCounter)) return;
@@ -65,13 +75,7 @@ void Main::Undo() {
     PlaySound(ctx_, 3, false);
     StepWork work = WorkSteps(s);
     const StepMove move = UndoStep(work);
-    if (move == StepMove::Moved) {
-        ShowThreadList();
-        viewState.crossX = -1;
-        if (s.pattern.IsConverted()) BuildPatternModel();
-        s.workSaved = false;
-        RedrawView();
-    }
+    if (move == StepMove::Moved) ShowMovedStep();
     SetBusy(false);
     s.stepBusy = false;
     // The state on screen could not be kept: undoing would have lost it, so nothing moved.
@@ -85,13 +89,7 @@ void Main::Redo() {
     SetBusy(true);
     PlaySound(ctx_, 3, false);
     StepWork work = WorkSteps(s);
-    if (RedoStep(work) == StepMove::Moved) {
-        ShowThreadList();
-        viewState.crossX = -1;
-        if (s.pattern.IsConverted()) BuildPatternModel();
-        s.workSaved = false;
-        RedrawView();
-    }
+    if (RedoStep(work) == StepMove::Moved) ShowMovedStep();
     SetBusy(false);
     s.stepBusy = false;
 }
