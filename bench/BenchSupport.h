@@ -2,7 +2,7 @@
 // message is answered at once (questions with No) and nothing is played.
 #pragma once
 
-#include "app/Services.h"
+#include "ui/common/Services.h"
 
 namespace bw::bench {
 

@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "app/PictureFiles.h"
-#include "convert/ColourCount.h"
-#include "convert/Conversion.h"
-#include "convert/IsolatedStitches.h"
-#include "convert/Palette.h"
-#include "convert/Resize.h"
-#include "convert/ScaledLoad.h"
-#include "pattern/PatternFile.h"
+#include "model/picture/PictureFiles.h"
+#include "model/convert/ColourCount.h"
+#include "model/palette/Conversion.h"
+#include "image/IsolatedStitches.h"
+#include "model/palette/Palette.h"
+#include "model/convert/PatternSize.h"
+#include "model/picture/ScaledLoad.h"
+#include "model/pattern/PatternFile.h"
 #include "pictout/Quantize.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/PictureFiles.h"
+#include "model/picture/PictureFiles.h"
 
 namespace {
 

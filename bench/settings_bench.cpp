@@ -3,8 +3,8 @@
 
 #include <QStringList>
 
-#include "settings/Settings.h"
-#include "settings/TextCatalog.h"
+#include "model/settings/Settings.h"
+#include "model/text/TextCatalog.h"
 
 namespace {
 

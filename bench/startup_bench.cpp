@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/AppState.h"
-#include "app/Main.h"
-#include "app/Services.h"
+#include "model/work/AppState.h"
+#include "ui/main/Main.h"
+#include "ui/common/Services.h"
 #include "BenchSupport.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "pattern/Archive.h"
-#include "pattern/ProjectFile.h"
-#include "pattern/Steps.h"
+#include "model/pattern/Archive.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
 
 using namespace bw;
 

@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "app/AppState.h"
-#include "app/Main.h"
-#include "app/Services.h"
+#include "model/work/AppState.h"
+#include "ui/main/Main.h"
+#include "ui/common/Services.h"
 #include "BenchSupport.h"
 
 namespace {
@@ -48,16 +48,16 @@ struct Window {
             seed = seed * 1664525u + 1013904223u;
             p = seed >> 8;
         }
-        app.picture = std::move(picture);
-        app.picturePath = QStringLiteral("<fil>");
+        app.work.picture = std::move(picture);
+        app.work.picturePath = QStringLiteral("<fil>");
         if (converted) {
-            app.pattern.Converted = -1;
-            app.pattern.PaletteName = QStringLiteral("DMC Stranded Cotton");
-            app.pattern.ColourCount = 50;
+            app.work.pattern.Converted = -1;
+            app.work.pattern.PaletteName = QStringLiteral("DMC Stranded Cotton");
+            app.work.pattern.ColourCount = 50;
             for (int i = 0; i < 50; ++i) {
-                app.pattern.Threads[i].Reference = QString::number(100 + i);
-                app.pattern.Threads[i].Name = QStringLiteral("Thread %1").arg(i);
-                app.pattern.Threads[i].ThreadColour = static_cast<bw::WindowColour>(i * 0x030507);
+                app.work.pattern.Threads[i].Reference = QString::number(100 + i);
+                app.work.pattern.Threads[i].Name = QStringLiteral("Thread %1").arg(i);
+                app.work.pattern.Threads[i].ThreadColour = static_cast<bw::WindowColour>(i * 0x030507);
             }
         }
         main->cD0Lgo->hide();

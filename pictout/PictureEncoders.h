@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/PixelBuffer.h"
+#include "image/PixelBuffer.h"
 
 namespace bw {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "view/PixelBuffer.h"
+#include "image/PixelBuffer.h"
 
 namespace bw {
 

@@ -7,7 +7,7 @@
 #include "pictout/CommandLine.h"
 #include "pictout/PictureEncoders.h"
 #include "pictout/Quantize.h"
-#include "view/BmpFile.h"
+#include "image/BmpFile.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "view/BmpFile.h"
+#include "image/BmpFile.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "pattern/Archive.h"
-#include "pattern/ProjectFile.h"
-#include "pattern/Steps.h"
+#include "model/pattern/Archive.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
 
 using namespace bw;
 

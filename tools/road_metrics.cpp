@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/PictureFiles.h"
-#include "convert/Resize.h"
-#include "pattern/PatternFile.h"
+#include "model/picture/PictureFiles.h"
+#include "model/convert/PatternSize.h"
+#include "model/pattern/PatternFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "app/Ansi.h"
+#include "base/Ansi.h"
 #include "bwpic/Command.h"
-#include "settings/TextCatalog.h"
+#include "model/text/TextCatalog.h"
 
 namespace bw::cli {
 

@@ -7,23 +7,23 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/PictureFiles.h"
-#include "app/Shared.h"
+#include "model/picture/PictureFiles.h"
+#include "base/Shared.h"
 #include "bwpic/Command.h"
-#include "convert/ColourCount.h"
-#include "convert/ColourReduction.h"
-#include "convert/Conversion.h"
-#include "convert/IsolatedStitches.h"
-#include "convert/Palette.h"
-#include "convert/Resize.h"
-#include "convert/ScaledLoad.h"
-#include "pattern/Archive.h"
-#include "pattern/PatternFile.h"
-#include "pattern/ProjectFile.h"
-#include "pattern/Steps.h"
+#include "model/convert/ColourCount.h"
+#include "model/convert/ColourReduction.h"
+#include "model/palette/Conversion.h"
+#include "image/IsolatedStitches.h"
+#include "model/palette/Palette.h"
+#include "model/convert/PatternSize.h"
+#include "model/picture/ScaledLoad.h"
+#include "model/pattern/Archive.h"
+#include "model/pattern/PatternFile.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
 #include "pictout/Quantize.h"
-#include "settings/TextCatalog.h"
-#include "view/BmpFile.h"
+#include "model/text/TextCatalog.h"
+#include "image/BmpFile.h"
 
 namespace bw::cli {
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "bwpic/Command.h"
-#include "pattern/Archive.h"
-#include "pattern/ProjectFile.h"
-#include "pattern/Steps.h"
+#include "model/pattern/Archive.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
 
 namespace bw::cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QImage>
 
-#include "pattern/PatternFile.h"
+#include "model/pattern/PatternFile.h"
 #include "support/TestSupport.h"
-#include "view/BmpFile.h"
+#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;

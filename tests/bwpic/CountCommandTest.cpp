@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "support/TestSupport.h"
-#include "view/BmpFile.h"
+#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;

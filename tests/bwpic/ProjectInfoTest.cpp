@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "pattern/Archive.h"
-#include "pattern/ProjectFile.h"
+#include "model/pattern/Archive.h"
+#include "model/pattern/ProjectFile.h"
 #include "support/TestSupport.h"
 
 using namespace bw;

@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "view/BmpFile.h"
-#include "view/PixelBuffer.h"
+#include "image/BmpFile.h"
+#include "image/PixelBuffer.h"
 
 namespace bw::test {
 

@@ -5,25 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "app/Main.h"
 
 namespace bw::test {
-
-int ScriptedPrompter::Show(QWidget*, const WarnText& text, int id, bool question) {
-    asked.push_back({id, question, text.mode, text.text});
-    if (answers.empty()) return question ? 1 : 0;
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-}
-
-QString ScriptedFiles::Ask(QWidget*, const FileRequest& request) {
-    asked.push_back(request);
-    if (answers.empty()) return {};
-    QString a = answers.front();
-    answers.pop_front();
-    return a;
-}
 
 int FixedClock::Random(int upper) {
     if (randoms.empty()) return 7 % upper;
@@ -60,11 +43,6 @@ TestEnvironment::TestEnvironment() {
     const QString built = QStringLiteral(BW_PROGRAM_FOLDER);
     for (const char* sub : {"Languages", "Sounds", "Tables", "Palettes", "Templates", "Textures", "Samples"})
         CopyFolder(built + QLatin1Char('/') + QLatin1String(sub), program + QLatin1Char('/') + QLatin1String(sub));
-    state.folders.program = program;
-    services.clock = &clock;
-    services.sound = &sound;
-    services.prompter = &prompter;
-    services.files = &files;
 }
 
 TestEnvironment::~TestEnvironment() {
@@ -76,10 +54,6 @@ TestEnvironment::~TestEnvironment() {
     restore("TMPDIR", oldTmp_);
     restore("XDG_DATA_HOME", oldData_);
     restore("XDG_CONFIG_HOME", oldConfig_);
-}
-
-std::unique_ptr<Main> TestEnvironment::StartMain(const QStringList& arguments) {
-    return std::make_unique<Main>(ctx, arguments);
 }
 
 CommandResult RunProgram(const QString& program, const QStringList& args, int timeoutMs) {

@@ -1,43 +1,25 @@
-// Test versions of the seams (message dialog, file dialog, sounds, clock) that answer from a
-// script and record what was asked, and an environment with its own home, temporary and
-// program folders so that a test never touches the user's files.
+// What every test shares: the clock and sound seams that answer from a script and record what
+// was asked, an environment with its own home, temporary and program folders so that a test
+// never touches the user's files, running programs, small file helpers, and picture
+// comparisons that name the first wrong pixel. No widgets: the tests of floors 1-3 link this.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
-#include <memory>
+#include <ostream>
+#include <utility>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/Services.h"
-#include "app/Shell.h"
+#include "base/Seams.h"
 
-namespace bw {
-class Main;
-}
+// Readable QString failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace bw::test {
-
-class ScriptedPrompter : public Prompter {
-public:
-    struct Asked {
-        int id;
-        bool question;
-        WarnMode mode;
-        QString text;
-    };
-    std::deque<int> answers;  // next answers; when empty, messages get 0 and questions 1 (No)
-    std::vector<Asked> asked;
-    int Show(QWidget* owner, const WarnText& text, int id, bool question) override;
-};
-
-class ScriptedFiles : public FileDialogs {
-public:
-    std::deque<QString> answers;  // "" = cancelled
-    std::vector<FileRequest> asked;
-    QString Ask(QWidget* owner, const FileRequest& request) override;
-};
 
 class RecordingSound : public SoundDevice {
 public:
@@ -54,7 +36,7 @@ public:
 };
 
 // A fresh home, temporary folder and program folder (with the built program's languages,
-// sounds and tables), and the services wired to the scripted seams.
+// sounds and tables).
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -63,22 +45,12 @@ public:
     QString Root() const { return dir_.path(); }
 
 private:
-    // Declared first so that it goes last, after the state has released its working folder.
+    // Declared first so that it goes last, after everything that uses the folders.
     QTemporaryDir dir_;
 
 public:
     QString home, temp, program;
-
-    AppState state;
-    ScriptedPrompter prompter;
-    ScriptedFiles files;
-    RecordingSound sound;
     FixedClock clock;
-    Services services;
-    AppContext ctx{state, services};
-
-    // Starts the main window with the given command line.
-    std::unique_ptr<Main> StartMain(const QStringList& arguments = {});
 
 private:
     QByteArray oldHome_, oldTmp_, oldData_, oldConfig_;

@@ -1,0 +1,91 @@
+#include "image/Resize.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace bw {
+
+namespace {
+
+// Source pixel i covers [i * to, (i + 1) * to) and destination pixel j covers
+// [j * from, (j + 1) * from) on a common integer axis, so every overlap is a whole number and
+// the weights of one destination pixel add up to `from`.
+struct Span {
+    int first = 0;                     // first source index
+    std::vector<std::uint32_t> weight;  // overlaps of the source pixels first, first + 1, ...
+};
+
+std::vector<Span> Spans(int from, int to) {
+    std::vector<Span> spans(static_cast<std::size_t>(to));
+    for (int j = 0; j < to; ++j) {
+        const std::int64_t lo = std::int64_t(j) * from, hi = lo + from;
+        Span& s = spans[static_cast<std::size_t>(j)];
+        s.first = static_cast<int>(lo / to);
+        for (std::int64_t i = s.first; i * to < hi; ++i) {
+            const std::int64_t a = std::max(lo, i * to), b = std::min(hi, (i + 1) * to);
+            s.weight.push_back(static_cast<std::uint32_t>(b - a));
+        }
+    }
+    return spans;
+}
+
+// Nearest whole number of sum / total, halves to even; sum and total are positive.
+inline std::uint32_t DivideRounded(std::uint64_t sum, std::uint64_t total) {
+    std::uint64_t q = sum / total;
+    const std::uint64_t r2 = (sum % total) * 2;
+    if (r2 > total || (r2 == total && (q & 1))) ++q;
+    return static_cast<std::uint32_t>(q);
+}
+
+}  // namespace
+
+PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
+    if (source.Empty() || newWidth < 1 || newHeight < 1) return {};
+    const int w = source.width, h = source.height;
+    const std::vector<Span> xs = Spans(w, newWidth), ys = Spans(h, newHeight);
+
+    // One source row summed horizontally: per destination column and channel, sum of value x
+    // overlap (at most 255 x w, which fits 32 bits for any picture we load).
+    std::vector<std::uint32_t> rowSums(static_cast<std::size_t>(newWidth) * 3);
+    std::vector<std::uint64_t> acc(static_cast<std::size_t>(newWidth) * 3);
+    PixelBuffer out(newWidth, newHeight);
+    const std::uint64_t total = std::uint64_t(w) * std::uint64_t(h);
+    int summedRow = -1;
+
+    for (int j = 0; j < newHeight; ++j) {
+        std::fill(acc.begin(), acc.end(), 0);
+        const Span& sy = ys[static_cast<std::size_t>(j)];
+        for (std::size_t k = 0; k < sy.weight.size(); ++k) {
+            const int y = sy.first + static_cast<int>(k);
+            if (y != summedRow) {
+                const PixelColour* row = source.pixels.data() + std::size_t(y) * w;
+                std::uint32_t* rs = rowSums.data();
+                for (const Span& sx : xs) {
+                    std::uint32_t r = 0, g = 0, b = 0;
+                    const PixelColour* p = row + sx.first;
+                    const std::size_t n = sx.weight.size();
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const std::uint32_t c = p[i], wt = sx.weight[i];
+                        r += ((c >> 16) & 0xFF) * wt;
+                        g += ((c >> 8) & 0xFF) * wt;
+                        b += (c & 0xFF) * wt;
+                    }
+                    rs[0] = r, rs[1] = g, rs[2] = b;
+                    rs += 3;
+                }
+                summedRow = y;
+            }
+            const std::uint64_t wy = sy.weight[k];
+            for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += rowSums[i] * wy;
+        }
+        PixelColour* dst = out.pixels.data() + std::size_t(j) * newWidth;
+        for (int i = 0; i < newWidth; ++i) {
+            const std::uint64_t* a = acc.data() + std::size_t(i) * 3;
+            dst[i] = (DivideRounded(a[0], total) << 16) | (DivideRounded(a[1], total) << 8) | DivideRounded(a[2], total);
+        }
+    }
+    return out;
+}
+
+}  // namespace bw

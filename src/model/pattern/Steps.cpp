@@ -1,0 +1,108 @@
+#include "model/pattern/Steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <string>
+#include <vector>
+
+#include "model/pattern/StepData.h"
+#include "image/BmpFile.h"
+
+namespace bw {
+namespace {
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+}  // namespace
+
+QString StepPicturePath(const QString& workFolder, int n) {
+    return workFolder + QStringLiteral("/BrindlewaxPic") + QString::number(n) + QStringLiteral(".bmp");
+}
+
+QString StepDataPath(const QString& workFolder, int n) {
+    return workFolder + QStringLiteral("/BrindlewaxPic") + QString::number(n) + QStringLiteral(".dat");
+}
+
+bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
+    const int before = w.stepCounter;
+    std::string why;
+    if (!dataOnly) {
+        ++w.stepCounter;
+        // Steps are scratch files of this run: no flush to the disk before the rename.
+        if (!WriteBmpFile(FsPath(StepPicturePath(w.folder, w.stepCounter)), w.picture, why, false)) {
+            w.stepCounter = before;
+            if (error) *error = QString::fromStdString(why);
+            return false;
+        }
+    }
+    const QByteArray data = EncodeStepData(w.pattern);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+    if (!WriteFileAtomically(FsPath(StepDataPath(w.folder, w.stepCounter)), {bytes, static_cast<std::size_t>(data.size())},
+                             why, false)) {
+        w.stepCounter = before;
+        if (error) *error = QString::fromStdString(why);
+        return false;
+    }
+    if (dropLater) {
+        for (int k = w.stepCounter + 1; k <= LastDroppedStep; ++k) {
+            const QString picture = StepPicturePath(w.folder, k), state = StepDataPath(w.folder, k);
+            if (QFile::exists(picture)) QFile::remove(picture);
+            if (QFile::exists(state)) QFile::remove(state);
+        }
+    }
+    return true;
+}
+
+RestoredStep RestoreStep(StepWork& w, int n) {
+    RestoredStep done;
+    std::string why;
+    PixelBuffer picture;
+    if (ReadBmpFile(FsPath(StepPicturePath(w.folder, n)), picture, why)) {
+        w.picture = std::move(picture);
+        done.picture = true;
+    }
+    QFile f(StepDataPath(w.folder, n));
+    // A step file is a few kilobytes at most (255 entries with two 16-bit texts each).
+    constexpr qint64 MaxStepData = 2 + 3 + 1 + 255 + 2 + 255 * (19 + 2 * 65535);
+    if (f.open(QIODevice::ReadOnly) && f.size() <= MaxStepData) {
+        QString reason;
+        done.data = DecodeStepData(f.readAll(), w.pattern, reason);
+    }
+    return done;
+}
+
+void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info) {
+    stepCounter = 0;
+    info.Clear();
+    if (workFolder.isEmpty()) return;
+    QDir dir(workFolder);
+    const QStringList files = dir.entryList({QStringLiteral("BrindlewaxPic*.bmp"), QStringLiteral("BrindlewaxPic*.dat")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files) QFile::remove(dir.filePath(name));
+}
+
+bool CanUndo(int stepCounter) { return stepCounter > 0; }
+
+bool CanRedo(const QString& workFolder, int stepCounter) {
+    return QFile::exists(StepPicturePath(workFolder, stepCounter + 2));
+}
+
+StepMove UndoStep(StepWork& w, QString* error) {
+    if (w.stepCounter <= 0) return StepMove::None;
+    const int before = w.stepCounter;
+    // Keep the state on screen as the next step first: should that fail, undoing would lose it.
+    if (!SaveStep(w, false, false, error)) return StepMove::Failed;
+    w.stepCounter = before;
+    RestoreStep(w, before);
+    w.stepCounter = before - 1;
+    return StepMove::Moved;
+}
+
+StepMove RedoStep(StepWork& w) {
+    if (!CanRedo(w.folder, w.stepCounter)) return StepMove::None;
+    RestoreStep(w, w.stepCounter + 2);
+    ++w.stepCounter;
+    return StepMove::Moved;
+}
+
+}  // namespace bw

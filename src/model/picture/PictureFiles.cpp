@@ -1,0 +1,185 @@
+#include "model/picture/PictureFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "base/Shared.h"
+#include "image/BmpFile.h"
+
+namespace bw {
+namespace {
+
+bool Fail(QString* error, const QString& why) {
+    if (error) *error = why;
+    return false;
+}
+
+PictureSave Failed(QString* error, const QString& why) {
+    Fail(error, why);
+    return PictureSave::Failed;
+}
+
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Qt refuses images above its allocation limit (256 MB by default) while decoding; ours is
+// the pixel limit, so the toolkit's limit is raised to match it once.
+void RaiseAllocationLimit() {
+    static const bool raised = [] {
+        const int megabytes = static_cast<int>((MaxLoadPixels * 4) >> 20) + 16;
+        if (QImageReader::allocationLimit() < megabytes) QImageReader::setAllocationLimit(megabytes);
+        return true;
+    }();
+    (void)raised;
+}
+
+}  // namespace
+
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) return Fail(error, QStringLiteral("no such file"));
+    if (!file.open(QIODevice::ReadOnly)) return Fail(error, file.errorString());
+    RaiseAllocationLimit();
+    // The content decides, so a JPEG named ".gif" opens and a text named ".jpg" does not.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format != "bmp" && format != "gif" && format != "jpeg")
+        return Fail(error, QStringLiteral("not a BMP, GIF or JPEG picture"));
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (size.width() <= 0 || size.height() <= 0) return Fail(error, QStringLiteral("the picture has no pixels"));
+        if (std::int64_t(size.width()) * size.height() > MaxLoadPixels)
+            return Fail(error, QStringLiteral("the picture is too large (%1 x %2 pixels; at most %3 megapixels are read)")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(MaxLoadPixels / 1'000'000));
+    }
+    // Fresh memory is slow to touch the first time, and a photo is tens of megabytes: the
+    // decoder is handed the PixelBuffer's own memory as its image. Decoders that produce
+    // another format allocate their own image, which is then converted into the same buffer.
+    PixelBuffer pixels;
+    QImage image;
+    if (size.isValid()) {
+        pixels = PixelBuffer(size.width(), size.height());
+        image = QImage(reinterpret_cast<uchar*>(pixels.pixels.data()), size.width(), size.height(),
+                       qsizetype(size.width()) * 4, QImage::Format_RGB32);
+    }
+    if (!reader.read(&image) || image.isNull())
+        return Fail(error, QStringLiteral("the picture cannot be decoded (%1)").arg(reader.errorString()));
+    if (std::int64_t(image.width()) * image.height() > MaxLoadPixels)
+        return Fail(error, QStringLiteral("the picture is too large"));
+    const bool decodedInPlace = !pixels.Empty() && image.format() == QImage::Format_RGB32 &&
+                                image.size() == QSize(pixels.width, pixels.height) &&
+                                image.constBits() == reinterpret_cast<const uchar*>(pixels.pixels.data());
+    if (decodedInPlace) {
+        for (PixelColour& c : pixels.pixels) c &= 0x00FFFFFF;
+    } else {
+        ImageToPixels(image, pixels);
+    }
+    if (pixels.Empty()) return Fail(error, QStringLiteral("the picture has no pixels"));
+    out = std::move(pixels);
+    return true;
+}
+
+void ImageToPixels(const QImage& image, PixelBuffer& out) {
+    if (image.isNull() || std::int64_t(image.width()) * image.height() > MaxLoadPixels) {
+        out = PixelBuffer();
+        return;
+    }
+    const bool alpha = image.hasAlphaChannel();
+    const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    out.width = src.width();
+    out.height = src.height();
+    out.pixels.resize(std::size_t(out.width) * out.height);
+    const int w = out.width;
+    for (int y = 0; y < out.height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y));
+        PixelColour* dst = out.pixels.data() + std::size_t(y) * w;
+        if (!alpha) {
+            for (int x = 0; x < w; ++x) dst[x] = in[x] & 0x00FFFFFF;
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = in[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 255) {
+                dst[x] = p & 0x00FFFFFF;
+                continue;
+            }
+            // Over white: c * a + 255 * (255 - a), divided by 255 and rounded.
+            const std::uint32_t white = 255 * (255 - a);
+            const std::uint32_t r = (((p >> 16) & 0xFF) * a + white + 127) / 255;
+            const std::uint32_t g = (((p >> 8) & 0xFF) * a + white + 127) / 255;
+            const std::uint32_t b = ((p & 0xFF) * a + white + 127) / 255;
+            dst[x] = (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+PixelBuffer ImageToPixels(const QImage& image) {
+    PixelBuffer out;
+    ImageToPixels(image, out);
+    return out;
+}
+
+QImage PixelsToImage(const PixelBuffer& picture) {
+    if (picture.Empty()) return {};
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const int w = picture.width;
+    for (int y = 0; y < picture.height; ++y) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        const PixelColour* src = picture.pixels.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
+    }
+    return image;
+}
+
+PictureSave WritePictureFile(const PixelBuffer& picture, const QString& path, const ConverterPaths& converter,
+                             QString* error) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? name.mid(dot + 1).toLower() : QString();
+    const bool bmp = extension == QLatin1String("bmp");
+    const bool gif = extension == QLatin1String("gif");
+    if (!bmp && !gif && extension != QLatin1String("jpg")) return PictureSave::NotWritten;
+    if (picture.Empty()) return Failed(error, QStringLiteral("there is no picture to save"));
+    const QString target = info.absoluteFilePath();
+
+    std::string why;
+    if (bmp) {
+        if (!WriteBmpFile(NativePath(target), picture, why)) return Failed(error, QString::fromStdString(why));
+        return PictureSave::Written;
+    }
+
+    // The copy in the working folder first; the original when the copy cannot be run.
+    QStringList programs;
+    const QString copy = converter.workFolder + QStringLiteral("/IO.exe");
+    if (FileExists(copy, true) && QFileInfo(copy).isExecutable()) programs << copy;
+    if (!converter.fallback.isEmpty() && QFileInfo(converter.fallback).isExecutable()) programs << converter.fallback;
+    if (programs.isEmpty()) return Failed(error, QStringLiteral("the image converter is missing"));
+
+    const QString input = converter.workFolder + QLatin1Char('/') + QLatin1String(ConverterInputName);
+    if (!WriteBmpFile(NativePath(input), picture, why)) return Failed(error, QString::fromStdString(why));
+    // Every path is one argument: nothing in a file name can reach a shell or become a switch
+    // (the paths are absolute, so none starts with "-").
+    const QStringList arguments =
+        gif ? QStringList{input, QStringLiteral("-g"), QStringLiteral("--o"), target}
+            : QStringList{input, QStringLiteral("-j"), QStringLiteral("--jq90"), QStringLiteral("--o"), target};
+    int code = -1;
+    for (const QString& program : programs) {
+        code = RunAndWait(program, arguments);
+        if (code != -1) break;
+    }
+    // The converter writes beside the target and renames, so a failed run leaves what stood
+    // there before; only its exit status tells a fresh file from an old one.
+    if (code == -1) return Failed(error, QStringLiteral("the image converter could not be run"));
+    if (code != 0 || !QFileInfo(target).isFile()) return Failed(error, QStringLiteral("the image converter failed"));
+    return PictureSave::Written;
+}
+
+}  // namespace bw

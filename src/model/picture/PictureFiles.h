@@ -1,0 +1,56 @@
+// Picture files in and out: reading BMP, GIF and JPEG into a PixelBuffer, and writing the
+// picture as BMP (our own writer) or as GIF / JPEG through the image converter program.
+// Used by the File menu and by the batch command.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+#include "image/PixelBuffer.h"
+
+namespace bw {
+
+// Largest picture the loader accepts: 100 megapixels (400 MB as a PixelBuffer). Larger
+// headers are refused before anything is decoded; a 30000 x 30000 JPEG header is only a
+// few hundred bytes but would ask for 3.6 GB.
+inline constexpr std::int64_t MaxLoadPixels = 100'000'000;
+
+// Reads a BMP, GIF or JPEG file (decided by its content, not its name). GIF reads its first
+// frame. Transparent pixels are laid over white. On failure returns false and says why in
+// `error` (the file name is not included).
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr);
+
+// QImage -> PixelBuffer, pixels with alpha laid over white. An image above MaxLoadPixels
+// gives an empty buffer.
+PixelBuffer ImageToPixels(const QImage& image);
+// The same into `out`, reusing its memory when the size is the same.
+void ImageToPixels(const QImage& image, PixelBuffer& out);
+// PixelBuffer -> an opaque QImage (Format_RGB32).
+QImage PixelsToImage(const PixelBuffer& picture);
+
+enum class PictureSave {
+    Written,     // the file is there
+    NotWritten,  // an extension other than bmp, gif or jpg: nothing was attempted
+    Failed,      // nothing usable was written; a file that stood at the path is untouched
+};
+
+// Where the image converter lives: "IO.exe" in the working folder, and its original
+// "Tables/PictOut.tbl", run instead when the copy cannot be run (a temporary folder mounted
+// without execute rights).
+struct ConverterPaths {
+    QString workFolder;
+    QString fallback;
+};
+
+// Writes the picture to `path` by the extension after the last "." of its file name,
+// lower-cased: "bmp" by our BMP writer; "gif" and "jpg" through the converter, from the
+// temporary BMP "BrindlewaxPic0.bmp" in the working folder, which stays there. The converter
+// is started with an argument list. `error` says what went wrong on Failed.
+PictureSave WritePictureFile(const PixelBuffer& picture, const QString& path, const ConverterPaths& converter,
+                             QString* error = nullptr);
+
+// The file name of the temporary BMP handed to the converter.
+inline constexpr const char* ConverterInputName = "BrindlewaxPic0.bmp";
+
+}  // namespace bw

@@ -1,0 +1,122 @@
+// Every operation a user can run on the open Work, one function each. The window's menu handler
+// (which asks, plays the sound, keeps the pointer busy and redraws) and the bwpic subcommand both
+// call these; neither has a copy of what they do. Each records its step first where the work
+// changes, so that Undo can take it back, and marks the work unsaved.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "model/convert/ColourReduction.h"
+#include "model/palette/Conversion.h"
+#include "model/palette/Palette.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
+#include "model/work/Work.h"
+
+namespace bw {
+
+struct AppState;
+class TextCatalog;
+
+using Progress = std::function<void(float)>;
+
+// What the operations need from outside the work: the image converter and the archiver of the
+// program folder, the palette keys, and the texts the pattern model and file take.
+struct WorkEnv {
+    ConverterPaths converter;
+    QString archiver;                      // "" when no archiver was found
+    const PaletteKeys* keys = nullptr;     // nullptr: no key entries
+    QString defaultTitle;                  // text 2F01, the title of a pattern without one
+    std::array<QString, 3> defaultInfo;    // defaults of Author, RightsNotice, WebSite
+    QString creatorLine;                   // the line the pattern file puts before the notes
+};
+
+// The environment of the window program (its folders, keys, language and settings).
+WorkEnv WorkEnvOf(const AppState& state);
+// The environment of a program folder read on its own (the batch command): English texts, no
+// information defaults.
+WorkEnv WorkEnvFor(const QString& programFolder, const PaletteKeys& keys, const TextCatalog& english);
+
+struct OpResult {
+    enum Status {
+        Done,       // the work changed (and is unsaved)
+        Unchanged,  // nothing to do, or refused before anything was touched
+        Failed,     // nothing changed; `error` says why
+    } status = Done;
+    QString error;
+
+    bool Ok() const { return status == Done; }
+    static OpResult Refused(QString why) { return {Unchanged, std::move(why)}; }
+    static OpResult Failure(QString why) { return {Failed, std::move(why)}; }
+};
+
+// A new picture (from a file or the clipboard) replaces the work: a fresh, unsaved picture with
+// no steps, no project and no conversion; its information will be filled from the defaults.
+void TakeNewPicture(Work& work, PixelBuffer picture, PictureSource source);
+
+// Adjust size: the picture shrunk to `percent` of its size by area averaging (image/Resize.h).
+// A percentage that leaves a side without pixels is refused before any step is written.
+OpResult AdjustSize(Work& work, int percent);
+
+// Reduce colours: records the step (the converter reads its snapshot), reduces the picture to
+// `target` colours through the image converter (or `linked`, in this process), then removes
+// isolated stitches by `flags`. ColourCount becomes `target`. `result.reduced` false: the
+// picture is as it was (the step stays recorded, as the window has always done).
+struct ReduceOutcome {
+    OpResult op;
+    ReductionResult result;
+};
+ReduceOutcome ReduceColours(Work& work, const WorkEnv& env, int target, bool grey, int flags,
+                            const Progress& progress = {}, const LinkedReduction& linked = {});
+
+// Isolated stitch removal alone: records the step and replaces isolated single and/or double
+// stitches (flags of image/IsolatedStitches.h). `singles` gets the number of singles replaced.
+OpResult RemoveIsolatedStitches(Work& work, int flags, int* singles = nullptr, const Progress& progress = {});
+
+// Before a conversion: the picture's colours counted into the pattern state (ColourCount and
+// the SourceColour of each entry, in the order met). A picture larger than MaxPatternSide is not
+// counted; one with more than MaxThreads colours leaves ColourCount 0. The conversion dialog (or
+// bwpic) then maps them to a palette's threads with ConvertColours.
+enum class Convertible { Yes, TooLarge, TooManyColours };
+Convertible CountForConversion(Work& work, const Progress& progress = {});
+
+// Convert to pattern, once the pattern state holds the threads and `lookup` ties the colours to
+// them: records the step, repaints the picture in thread colours counting the stitches, records
+// the new thread table with the step, builds the pattern model and marks the work converted.
+OpResult ConvertToThreads(Work& work, const WorkEnv& env, ColourLookup lookup, const Progress& progress = {});
+
+// Builds the pattern model from the pattern state's threads and the converted picture (after a
+// conversion, a restored step or a loaded project).
+void RebuildPatternModel(Work& work, const WorkEnv& env, const Progress& progress = {});
+
+// How an opened project is named afterwards.
+enum class ProjectNaming {
+    Keep,     // ProjectPath is the file opened
+    Unnamed,  // a template or a sample: ProjectPath becomes "<prj>", so saving asks for a name
+};
+struct ProjectOpened {
+    OpResult op;
+    int frame = -1;           // the project's frame, -1 when it holds none
+    std::uint32_t flags = 0;  // the project's flags (bit 0: start the step replay)
+};
+// Reload project: the steps of the project file replace the work's steps and its current
+// picture becomes the picture, with the project's information; the model is built when the
+// picture is converted. A project that cannot be read leaves the previous picture and state as
+// they were (its steps are gone: they were cleared to make room for the project's).
+ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming);
+
+// Save project: writes the work with its steps to `path` (see SaveProject in ProjectFile.h) and
+// marks the work saved. `options.info` is taken from the work.
+OpResult SaveProject(Work& work, const WorkEnv& env, ProjectSaveOptions options, const QString& path);
+
+// Writes the companion pattern file of the work's model to `path` (whole file or nothing).
+OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path);
+
+// Undo and Redo between the recorded steps. Moved: the restored step is the work (its model
+// rebuilt when converted) and the work is unsaved. Refused while another Undo or Redo runs.
+StepMove Undo(Work& work, const WorkEnv& env, QString* error = nullptr);
+StepMove Redo(Work& work, const WorkEnv& env);
+
+}  // namespace bw

@@ -1,0 +1,15 @@
+#include "model/work/Work.h"
+
+namespace bw {
+
+QString PicturePathOf(PictureSource source) {
+    return source == PictureSource::Clipboard ? QString(FromClipboardMarker) : QString(FromFileMarker);
+}
+
+bool IsRealPicturePath(const QString& path) {
+    return !path.isEmpty() && path != FromFileMarker && path != FromClipboardMarker;
+}
+
+bool IsRealProjectPath(const QString& path) { return !path.isEmpty() && path != UnnamedProjectMarker; }
+
+}  // namespace bw

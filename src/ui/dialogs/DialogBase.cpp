@@ -1,0 +1,70 @@
+#include "ui/dialogs/DialogBase.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+#include "model/work/AppState.h"
+#include "ui/common/Captions.h"
+
+namespace bw {
+
+ConvertDialog::ConvertDialog(AppContext& ctx, QWidget* owner, const QString& name)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
+    setModal(true);
+    setObjectName(name);
+}
+
+int ConvertDialog::Px(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX)); }
+int ConvertDialog::Py(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY)); }
+
+void ConvertDialog::SetClientTwips(double width, double height) {
+    setFixedSize(Px(width), Py(height));
+    if (QWidget* owner = parentWidget()) {
+        const QRect o = owner->frameGeometry();
+        move(o.x() + (o.width() - frameGeometry().width()) / 2, o.y() + (o.height() - frameGeometry().height()) / 2);
+    }
+}
+
+void ConvertDialog::Centre(QLabel* label, double top) {
+    label->adjustSize();
+    const int width = label->sizeHint().width();
+    label->setGeometry((this->width() - width) / 2, Py(top), width, label->sizeHint().height());
+}
+
+std::array<QPushButton*, 2> ConvertDialog::MakeButtons() {
+    const char* tags[2] = {"4001", "4005"};
+    std::array<QPushButton*, 2> buttons{};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new QPushButton(this);
+        buttons[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
+        buttons[i]->setAutoDefault(false);
+        SetTag(buttons[i], QLatin1String(tags[i]));
+    }
+    return buttons;
+}
+
+double ConvertDialog::ClientWidthTwips() const { return width() * ctx_.state.twipsPerPixelX; }
+
+void ConvertDialog::Place(QWidget* control, double left, double top, double width, double height) const {
+    control->setGeometry(Px(left), Py(top), Px(width), Py(height));
+}
+
+void ConvertDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        PlaySound(ctx_, 2, false);
+        PointAtDefaultButton(DefaultButton());
+    }
+}
+
+void ConvertDialog::reject() { Quit(); }
+
+void ConvertDialog::Finish(int result) {
+    PlaySound(ctx_, 1, true);
+    ctx_.state.skipNextActivation = true;
+    done(result);
+}
+
+}  // namespace bw

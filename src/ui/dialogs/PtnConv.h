@@ -1,0 +1,69 @@
+// The conversion dialog: the thread palettes, the chosen palette's threads with their swatches,
+// and a preview of the picture in thread colours. Choosing a palette maps the picture's colours
+// to its threads; Apply keeps that mapping and marks the state converted, Quit does not.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "ui/common/SwatchList.h"
+#include "ui/dialogs/DialogBase.h"
+#include "model/palette/Palette.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+namespace bw {
+
+class Main;
+
+class PtnConv : public ConvertDialog {
+    Q_OBJECT
+public:
+    PtnConv(AppContext& ctx, Main& main);
+    ~PtnConv() override;
+
+    std::array<QLabel*, 3> cLgd{};
+    QListWidget* cPal = nullptr;
+    QLabel* cPrv = nullptr;
+    QListWidget* cFls = nullptr;
+    QCheckBox* cOpt = nullptr;
+    QLabel* eOpt = nullptr;
+    std::array<QLabel*, 2> cPic{};  // 1 the preview; 0 is the full-size picture kept in preview_
+    std::array<QPushButton*, 2> cBtn{};
+
+    const LoadedPalette& Palette() const { return palette_; }
+    const std::vector<PaletteFile>& Palettes() const { return palettes_; }
+    // The preview's size in twips.
+    double PreviewWidthTwips() const { return previewW_; }
+    double PreviewHeightTwips() const { return previewH_; }
+    // The full-size picture in thread colours (cPic(0)).
+    const PixelBuffer& PreviewPicture() const { return preview_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPushButton* DefaultButton() const override;
+    void Quit() override;
+
+private:
+    void OnPaletteChosen();
+    void OnPreviewSwitched();
+    void RenderPreview();
+    void SetWidthForPreview(bool centreOnMain);
+    void PlaceButtons();
+    void WriteTitles();
+    void Apply();
+    void EndSwatches();
+
+    Main& main_;
+    std::vector<PaletteFile> palettes_;
+    LoadedPalette palette_;
+    bool usable_ = false;
+    bool loading_ = true;  // the dialog's events are off while it loads
+    double previewW_ = 0, previewH_ = 0;
+    PixelBuffer preview_;
+    SwatchList swatches_;
+};
+
+}  // namespace bw

@@ -1,0 +1,30 @@
+// Brindlewax Pic: turns a picture into a counted cross-stitch pattern.
+#include <QApplication>
+
+#include "model/work/AppState.h"
+#include "ui/main/Main.h"
+#include "ui/common/Services.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BrindlewaxPic"));
+
+    bw::AppState state;
+    bw::SystemClock clock;
+    bw::QtSoundDevice sound;
+    bw::QtFileDialogs files;
+    bw::Services services;
+    services.clock = &clock;
+    services.sound = &sound;
+    services.files = &files;
+    bw::AppContext ctx{state, services};
+    bw::WarnPrompter prompter(ctx);
+    services.prompter = &prompter;
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    bw::Main main(ctx, arguments);
+    main.show();
+    main.activateWindow();
+    return QApplication::exec();
+}

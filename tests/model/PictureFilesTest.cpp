@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include "model/picture/PictureFiles.h"
+#include "support/TestSupport.h"
+#include "image/BmpFile.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+const QString Converter = QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl");
+
+PixelBuffer Sample(int w, int h) {
+    PixelBuffer p(w, h);
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) p.At(x, y) = (x * 30 % 256) << 16 | (y * 40 % 256) << 8 | ((x + y) * 10 % 256);
+    return p;
+}
+
+QByteArray Encode(const PixelBuffer& p, const char* format) {
+    if (QLatin1String(format) == QLatin1String("bmp")) {
+        const auto v = EncodeBmp(p);
+        return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(95);
+    EXPECT_TRUE(writer.write(PixelsToImage(p))) << format;
+    return bytes;
+}
+
+// A working folder holding the converter as "IO.exe".
+struct WorkFolder {
+    QTemporaryDir dir;
+    QString Path() const { return dir.path(); }
+    ConverterPaths Paths(const QString& fallback = {}) const { return {dir.path(), fallback}; }
+    WorkFolder() {
+        const QString copy = dir.path() + QStringLiteral("/IO.exe");
+        QFile::copy(Converter, copy);
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+    }
+};
+
+// GIF files come from the converter: the toolkit reads GIF but does not write it.
+QByteArray EncodeGif(const PixelBuffer& p) {
+    WorkFolder work;
+    const QString out = work.Path() + QStringLiteral("/made.gif");
+    EXPECT_EQ(WritePictureFile(p, out, work.Paths()), PictureSave::Written);
+    return ReadFile(out);
+}
+
+struct Loaded {
+    bool ok = false;
+    PixelBuffer picture;
+    QString error;
+};
+
+Loaded LoadBytes(const QByteArray& bytes, const QString& name) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    WriteFile(path, bytes);
+    Loaded r;
+    r.ok = LoadPicture(path, r.picture, &r.error);
+    return r;
+}
+
+int MaxChannelDifference(const PixelBuffer& a, const PixelBuffer& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+}  // namespace
+
+TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
+    const PixelBuffer p = Sample(7, 5);
+    struct Case {
+        QByteArray bytes;
+        const char* name;
+        int tolerance;  // largest channel difference; JPEG is lossy
+    };
+    const Case cases[] = {
+        {Encode(p, "bmp"), "a.bmp", 0},
+        {EncodeGif(p), "a.gif", 0},
+        {Encode(p, "jpeg"), "a.jpg", 24},
+        {Encode(p, "jpeg"), "jpeg-named.gif", 24},  // the content decides, not the name
+        {Encode(Sample(1, 1), "bmp"), "one.bmp", 0},
+        {EncodeGif(Sample(1, 1)), "one.gif", 0},
+        {Encode(Sample(1, 1), "jpeg"), "one.jpg", 24},
+    };
+    for (const Case& c : cases) {
+        const Loaded r = LoadBytes(c.bytes, QLatin1String(c.name));
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+        const PixelBuffer& expected = QLatin1String(c.name).startsWith(QLatin1String("one")) ? Sample(1, 1) : p;
+        ASSERT_EQ(r.picture.width, expected.width) << c.name;
+        ASSERT_EQ(r.picture.height, expected.height) << c.name;
+        EXPECT_LE(MaxChannelDifference(r.picture, expected), c.tolerance) << c.name;
+    }
+
+    // A grey JPEG decodes to another layout than a colour one: the same pixels come out.
+    QImage grey(9, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x) grey.scanLine(y)[x] = static_cast<uchar>(x * 28);
+    QByteArray greyJpeg;
+    QBuffer buffer(&greyJpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(grey.save(&buffer, "JPEG", 100));
+    const Loaded r = LoadBytes(greyJpeg, QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.picture.width, 9);
+    for (int x = 0; x < 9; ++x) {
+        const PixelColour c = r.picture.At0(x, 2);
+        EXPECT_EQ(c >> 16, c & 0xFF) << x;
+        EXPECT_NEAR(int(c & 0xFF), x * 28, 3) << x;
+    }
+}
+
+TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
+    const PixelBuffer p = Sample(40, 30);
+    const QByteArray bmp = Encode(p, "bmp"), gif = EncodeGif(p), jpeg = Encode(p, "jpeg");
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        PixelsToImage(p).save(&b, "PNG");
+    }
+    QByteArray zeroWide = Encode(Sample(1, 1), "bmp");
+    zeroWide[18] = 0;  // width 0
+
+    // Each of these must be refused.
+    const std::pair<QByteArray, const char*> refused[] = {
+        {QByteArray("This is a letter, not a photo.\n"), "letter.jpg"},
+        {QByteArray(), "empty.bmp"},
+        {png, "other-format.bmp"},
+        {zeroWide, "zero.bmp"},
+        {bmp.left(20), "header-cut.bmp"},
+        {gif.left(10), "header-cut.gif"},
+        {jpeg.left(30), "header-cut.jpg"},
+    };
+    for (const auto& [bytes, name] : refused) {
+        const Loaded r = LoadBytes(bytes, QLatin1String(name));
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_FALSE(r.error.isEmpty()) << name;
+    }
+
+    // Cut or scrambled pixel data: refused, or read at the picture's own size, never a crash.
+    QByteArray scrambledJpeg = jpeg, scrambledGif = gif, scrambledBmp = bmp;
+    for (qsizetype i = scrambledJpeg.size() / 3; i < scrambledJpeg.size() - 2; i += 7) scrambledJpeg[i] = char(0xFF);
+    for (qsizetype i = 20; i < scrambledGif.size(); i += 5) scrambledGif[i] = char(i * 13);
+    for (qsizetype i = 2; i < 54; i += 3) scrambledBmp[i] = char(0x7F);
+    const std::pair<QByteArray, const char*> damaged[] = {
+        {bmp.left(bmp.size() / 2), "half.bmp"}, {gif.left(gif.size() / 2), "half.gif"},
+        {jpeg.left(jpeg.size() / 2), "half.jpg"}, {scrambledBmp, "scrambled.bmp"},
+        {scrambledGif, "scrambled.gif"},        {scrambledJpeg, "scrambled.jpg"},
+    };
+    for (const auto& [bytes, name] : damaged) {
+        const Loaded r = LoadBytes(bytes, QLatin1String(name));
+        if (!r.ok) continue;
+        EXPECT_EQ(r.picture.width, 40) << name;
+        EXPECT_EQ(r.picture.height, 30) << name;
+    }
+}
+
+TEST(PictureFiles, AHugeJpegHeaderIsRefusedBeforeDecoding) {
+    QByteArray jpeg = Encode(Sample(8, 8), "jpeg");
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    // Height and width follow the marker, the segment length and the sample precision.
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        jpeg[at] = char(30000 >> 8);
+        jpeg[at + 1] = char(30000 & 0xFF);
+    }
+    const Loaded r = LoadBytes(jpeg, QStringLiteral("huge.jpg"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("30000 x 30000"))) << r.error.toStdString();
+}
+
+TEST(PictureFiles, TransparentPixelsAreLaidOverWhite) {
+    struct Case {
+        QRgb argb;
+        PixelColour expected;
+    };
+    const Case cases[] = {
+        {qRgba(10, 20, 30, 255), 0x0A141E},
+        {qRgba(10, 20, 30, 0), 0xFFFFFF},
+        {qRgba(0, 0, 0, 128), 0x7F7F7F},    // 255 * 127 / 255
+        {qRgba(255, 0, 100, 51), 0xFFCCE0},  // 0.2 of the colour, 0.8 white
+    };
+    QImage image(static_cast<int>(std::size(cases)), 1, QImage::Format_ARGB32);
+    for (int i = 0; i < image.width(); ++i) image.setPixel(i, 0, cases[i].argb);
+    const PixelBuffer p = ImageToPixels(image);
+    for (int i = 0; i < image.width(); ++i) EXPECT_EQ(p.At0(i, 0), cases[i].expected) << i;
+    // And back: opaque, same colours.
+    const QImage back = PixelsToImage(p);
+    for (int i = 0; i < image.width(); ++i) EXPECT_EQ(back.pixel(i, 0), 0xFF000000u | cases[i].expected) << i;
+}
+
+TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {
+    const PixelBuffer p = Sample(9, 4);
+    WorkFolder work;
+    struct Case {
+        const char* name;
+        PictureSave result;
+        const char* format;  // what the file holds; nullptr: no file
+    };
+    const Case cases[] = {
+        {"p.bmp", PictureSave::Written, "bmp"},   {"P.BMP", PictureSave::Written, "bmp"},
+        {"p.gif", PictureSave::Written, "gif"},   {"p.jpg", PictureSave::Written, "jpeg"},
+        {"P2.JPG", PictureSave::Written, "jpeg"}, {"p.jpeg", PictureSave::NotWritten, nullptr},
+        {"p", PictureSave::NotWritten, nullptr},  {"p.png", PictureSave::NotWritten, nullptr},
+        {"p.gif.txt", PictureSave::NotWritten, nullptr},
+    };
+    QTemporaryDir out;
+    for (const Case& c : cases) {
+        const QString path = out.path() + QLatin1Char('/') + QLatin1String(c.name);
+        EXPECT_EQ(WritePictureFile(p, path, work.Paths()), c.result) << c.name;
+        if (!c.format) {
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+            continue;
+        }
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+        EXPECT_EQ(reader.size(), QSize(9, 4)) << c.name;
+    }
+    // The BMP and the GIF keep every pixel.
+    for (const char* name : {"p.bmp", "p.gif"}) {
+        PixelBuffer back;
+        ASSERT_TRUE(LoadPicture(out.path() + QLatin1Char('/') + QLatin1String(name), back));
+        EXPECT_EQ(back, p) << name;
+    }
+    // The converter's input stays in the working folder.
+    EXPECT_TRUE(QFileInfo::exists(work.Path() + QStringLiteral("/BrindlewaxPic0.bmp")));
+    // Nothing but the pictures themselves was left beside them.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5);
+}
+
+TEST(PictureFiles, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
+    const PixelBuffer p = Sample(5, 5);
+    WorkFolder work;
+    QTemporaryDir out;
+    // A "folder" that is a file cannot take a file, whoever runs the test.
+    const QString blocker = out.path() + QStringLiteral("/blocker");
+    WriteFile(blocker, "x");
+    for (const char* name : {"a.bmp", "a.gif", "a.jpg"}) {
+        QString error;
+        EXPECT_EQ(WritePictureFile(p, blocker + QLatin1Char('/') + QLatin1String(name), work.Paths(), &error),
+                  PictureSave::Failed)
+            << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
+
+    // A converter that fails is noticed even where an older file stands, which stays as it was.
+    const QString old = out.path() + QStringLiteral("/old.gif");
+    WriteFile(old, "the earlier picture");
+    const QString failing = work.Path() + QStringLiteral("/IO.exe");
+    QFile::remove(failing);
+    WriteFile(failing, "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(WritePictureFile(p, old, work.Paths()), PictureSave::Failed);
+    EXPECT_EQ(ReadFile(old), QByteArray("the earlier picture"));
+
+    // No converter anywhere: a failure, not a silent nothing.
+    QFile::remove(failing);
+    EXPECT_EQ(WritePictureFile(p, out.path() + QStringLiteral("/b.gif"), work.Paths(work.Path() + QStringLiteral("/none"))),
+              PictureSave::Failed);
+    EXPECT_FALSE(QFileInfo::exists(out.path() + QStringLiteral("/b.gif")));
+}
+
+TEST(PictureFiles, AConverterThatCannotRunGivesWayToTheOriginal) {
+    const PixelBuffer p = Sample(6, 3);
+    WorkFolder work;
+    QFile::setPermissions(work.Path() + QStringLiteral("/IO.exe"), QFile::ReadOwner | QFile::WriteOwner);
+    QTemporaryDir out;
+    const QString path = out.path() + QStringLiteral("/p.gif");
+    EXPECT_EQ(WritePictureFile(p, path, work.Paths()), PictureSave::Failed);
+    EXPECT_EQ(WritePictureFile(p, path, work.Paths(Converter)), PictureSave::Written);
+    PixelBuffer back;
+    ASSERT_TRUE(LoadPicture(path, back));
+    EXPECT_EQ(back, p);
+}
+
+TEST(PictureFiles, NamesNoShellWouldLeaveAlone) {
+    const PixelBuffer p = Sample(4, 4);
+    WorkFolder work;
+    QTemporaryDir out;
+    const QString folder = out.path() + QStringLiteral("/it's a \"test\" $HOME; `true` & more");
+    QDir().mkpath(folder);
+    for (const char* name : {"-g --o x.gif", "pic $(touch pwned).jpg", "a;b|c.bmp", "--help.gif"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_EQ(WritePictureFile(p, path, work.Paths()), PictureSave::Written) << name;
+        EXPECT_EQ(QImageReader(path).size(), QSize(4, 4)) << name;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+}

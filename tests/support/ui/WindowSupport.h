@@ -1,0 +1,56 @@
+// The window-side test seams: the message dialog and the file dialog answering from a script,
+// and an environment that holds the shared state and services and starts the main window.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "model/work/AppState.h"
+#include "support/TestSupport.h"
+#include "ui/common/Services.h"
+#include "ui/common/Shell.h"
+
+namespace bw {
+class Main;
+}
+
+namespace bw::test {
+
+class ScriptedPrompter : public Prompter {
+public:
+    struct Asked {
+        int id;
+        bool question;
+        WarnMode mode;
+        QString text;
+    };
+    std::deque<int> answers;  // next answers; when empty, messages get 0 and questions 1 (No)
+    std::vector<Asked> asked;
+    int Show(QWidget* owner, const WarnText& text, int id, bool question) override;
+};
+
+class ScriptedFiles : public FileDialogs {
+public:
+    std::deque<QString> answers;  // "" = cancelled
+    std::vector<FileRequest> asked;
+    QString Ask(QWidget* owner, const FileRequest& request) override;
+};
+
+// The test folders with the shared state and the services wired to the scripted seams.
+class WindowEnvironment : public TestEnvironment {
+public:
+    WindowEnvironment();
+
+    AppState state;
+    ScriptedPrompter prompter;
+    ScriptedFiles files;
+    RecordingSound sound;
+    Services services;
+    AppContext ctx{state, services};
+
+    // Starts the main window with the given command line.
+    std::unique_ptr<Main> StartMain(const QStringList& arguments = {});
+};
+
+}  // namespace bw::test

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <random>
+
+#include "ui/main/Main.h"
+#include "model/text/Messages.h"
+#include "ui/common/SwatchWidgets.h"
+#include "model/convert/ColourCount.h"
+#include "ui/dialogs/PtnColors.h"
+#include "ui/dialogs/PtnConv.h"
+#include "ui/dialogs/PtnSize.h"
+#include "model/pattern/PatternFile.h"
+#include "model/pattern/Steps.h"
+#include "support/ui/WindowSupport.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+// A photo-like picture: smooth colour fields with grain.
+QImage Photo(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int n = static_cast<int>(random() % 9) - 4;
+            image.setPixel(x, y, qRgb(std::clamp(40 + x * 200 / w + n, 0, 255), std::clamp(60 + y * 150 / h + n, 0, 255),
+                                      std::clamp(200 - (x + y) * 150 / (w + h) + n, 0, 255)));
+        }
+    return image;
+}
+
+struct Window {
+    WindowEnvironment env;
+    std::unique_ptr<Main> main = env.StartMain();
+
+    // Opens a picture through File > Open picture.
+    void Open(const QImage& image, const char* name = "photo.jpg") {
+        const QString path = env.Root() + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_TRUE(image.save(path, nullptr, 95));
+        env.files.answers = {path};
+        main->OnFileOp(1);
+        ASSERT_EQ(env.state.work.picture.width, image.width());
+    }
+    // The next modal dialog of type D is handed to `drive`, which presses a button.
+    template <typename D>
+    void Next(std::function<void(D&)> drive) {
+        env.services.showModal = [drive](QDialog& d) {
+            auto* dialog = dynamic_cast<D*>(&d);
+            EXPECT_NE(dialog, nullptr) << d.objectName().toStdString();
+            if (dialog) drive(*dialog);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        };
+    }
+    std::vector<int> Messages() const {
+        std::vector<int> ids;
+        for (const auto& a : env.prompter.asked) ids.push_back(a.id);
+        return ids;
+    }
+};
+
+int RowOf(QListWidget* list, const char* text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == QLatin1String(text)) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST(ConvertWindows, AdjustSizeShrinksByTheChosenPercentage) {
+    Window w;
+    w.Open(Photo(400, 300));
+    w.Next<PtnSize>([](PtnSize& d) {
+        EXPECT_EQ(d.cSld->minimum(), 3);
+        EXPECT_EQ(d.cSld->maximum(), 100);
+        EXPECT_EQ(d.cSld->value(), 52);
+        EXPECT_TRUE(d.cLgd[0]->text().contains(QStringLiteral("400")));
+        d.cSld->setValue(100);
+        EXPECT_FALSE(d.cBtn[1]->isEnabled());
+        d.cSld->setValue(25);
+        EXPECT_TRUE(d.cLgd[1]->text().startsWith(QStringLiteral(u"New size: 100 × 75 stitches")));
+        EXPECT_EQ(d.cLgd[1]->text().count(QLatin1Char('\n')), 9);
+        d.cBtn[1]->click();
+    });
+    w.main->OnToolsOp(14);
+    EXPECT_EQ(w.env.state.work.picture.width, 100);
+    EXPECT_EQ(w.env.state.work.picture.height, 75);
+    EXPECT_EQ(w.env.state.work.stepCounter, 1);
+    EXPECT_FALSE(w.env.state.work.saved);
+
+    w.Next<PtnSize>([](PtnSize& d) { d.cBtn[0]->click(); });
+    w.main->OnToolsOp(14);
+    EXPECT_EQ(w.env.state.work.picture.width, 100);
+    EXPECT_EQ(w.env.state.work.stepCounter, 1);
+}
+
+TEST(ConvertWindows, ReduceColoursWithTheDialogsChoices) {
+    struct Case { int target; bool grey, singles, doubles; };
+    const Case cases[] = {{8, false, false, false}, {6, true, false, false}, {5, false, true, true}};
+    for (const Case& c : cases) {
+        Window w;
+        w.Open(Photo(120, 90));
+        w.Next<PtnColors>([&c](PtnColors& d) {
+            EXPECT_EQ(d.cSld->minimum(), 3);
+            EXPECT_EQ(d.cSld->maximum(), 255);  // more than 255 colours
+            EXPECT_EQ(d.cSld->value(), 130);
+            EXPECT_TRUE(d.cLgd[0]->text().contains(QStringLiteral("more than 255")));
+            for (QCheckBox* box : d.cOpt) EXPECT_FALSE(box->isChecked());
+            d.cSld->setValue(c.target);
+            d.cOpt[0]->setChecked(c.grey);
+            d.cOpt[1]->setChecked(c.singles);
+            d.cOpt[2]->setChecked(c.doubles);
+            d.cBtn[1]->click();
+        });
+        w.main->OnToolsOp(15);
+        const PixelBuffer& p = w.env.state.work.picture;
+        EXPECT_LE(CountColours(p), c.target);
+        EXPECT_GE(CountColours(p), 2);
+        EXPECT_EQ(w.env.state.work.pattern.ColourCount, c.target);
+        EXPECT_EQ(w.env.state.work.stepCounter, 1);
+        if (c.grey) {
+            for (PixelColour px : p.pixels) ASSERT_TRUE((px & 0xFF) == ((px >> 8) & 0xFF) && (px & 0xFF) == (px >> 16));
+        }
+    }
+}
+
+TEST(ConvertWindows, ManyIsolatedStitchesAreReported) {
+    Window w;
+    // A blue stitch on every other place of every other row: a quarter of them stand alone.
+    QImage dots(60, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) dots.setPixel(x, y, x % 2 && y % 2 ? qRgb(0, 0, 250) : qRgb(250, 0, 0));
+    w.Open(dots, "dots.bmp");
+    w.Next<PtnColors>([](PtnColors& d) {
+        EXPECT_EQ(d.cSld->maximum(), 2);  // two colours: the slider holds 2 alone
+        EXPECT_EQ(d.cSld->value(), 2);
+        d.cOpt[1]->setChecked(true);
+        d.cBtn[1]->click();
+    });
+    w.main->OnToolsOp(15);
+    ASSERT_EQ(w.Messages(), std::vector<int>{MsgColoursReduced});
+    EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("at most 2 colours")));
+    EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("23.4%")));  // 29 x 29 of 3600: the border dots never stand alone
+
+    w.Next<PtnColors>([](PtnColors& d) { d.cBtn[0]->click(); });
+    w.main->OnToolsOp(15);
+    EXPECT_EQ(w.env.state.work.pattern.ColourCount, 0);
+    EXPECT_EQ(w.env.state.work.stepCounter, 1);
+}
+
+TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
+    const std::pair<const char*, const char*> palettes[] = {
+        {"DMC Stranded Cotton", "DMC"}, {"Anchor Stranded Cotton", "ANC"}, {"Madeira Stranded Cotton", "MAD"}};
+    for (const auto& [name, code] : palettes) {
+        Window w;
+        w.Open(Photo(160, 100));
+        w.Next<PtnColors>([](PtnColors& d) {
+            d.cSld->setValue(12);
+            d.cBtn[1]->click();
+        });
+        w.main->OnToolsOp(15);
+        const PixelBuffer reduced = w.env.state.work.picture;
+        const int colours = CountColours(reduced);
+
+        w.env.state.settings.conversionPreview = true;
+        w.Next<PtnConv>([&, name = name](PtnConv& d) {
+            EXPECT_EQ(d.cPal->count(), 3);
+            EXPECT_TRUE(d.cLgd[0]->text().contains(QStringLiteral("(3)")));
+            const int row = RowOf(d.cPal, name);
+            ASSERT_GE(row, 0);
+            d.cPal->setCurrentRow(row);
+            EXPECT_EQ(d.cFls->count(), d.Palette().Count());
+            EXPECT_TRUE(d.cLgd[1]->text().contains(QString::number(d.Palette().Count())));
+            EXPECT_EQ(d.cFls->item(0)->data(ThreadColourRole).toLongLong(), d.Palette().Threads[0].Colour);
+            // The preview: the longer side 4410 twips, the picture in thread colours.
+            EXPECT_NEAR(d.PreviewWidthTwips(), 4410, 1);
+            EXPECT_NEAR(d.PreviewHeightTwips(), 4410 * 100 / 160.0, 1);
+            EXPECT_FALSE(d.cPic[1]->pixmap().isNull());
+            EXPECT_EQ(d.PreviewPicture().width, 160);
+            EXPECT_EQ(w.main->viewState.swatchLists[1] != nullptr, true);
+            d.cBtn[1]->click();
+        });
+        w.main->OnToolsOp(99);
+        AppState& s = w.env.state;
+        EXPECT_EQ(w.main->viewState.swatchLists[1], nullptr);
+        ASSERT_TRUE(s.work.pattern.IsConverted()) << code;
+        EXPECT_EQ(s.work.pattern.PaletteCode, QLatin1String(code));
+        EXPECT_EQ(s.work.pattern.PaletteName, QLatin1String(name));
+        EXPECT_EQ(s.work.pattern.ColourCount, colours);
+        EXPECT_GT(w.main->cD0Pal->count(), 0);
+        EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+        EXPECT_EQ(s.work.model.PatternWidth, 160);
+        EXPECT_EQ(s.work.stepCounter, 2);
+        std::int64_t stitches = 0;
+        for (int i = 0; i < s.work.pattern.ColourCount; ++i) stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
+        EXPECT_EQ(stitches, 160 * 100);
+        // Every stitch is a thread of the model, and the picture shows it in the thread's colour.
+        for (int y = 1; y <= 100; ++y)
+            for (int x = 1; x <= 160; ++x) {
+                const int t = s.work.model.Cell(x, y).b[0];
+                ASSERT_GE(t, 1);
+                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+            }
+
+        // Save pattern as: the file reads back as the model and the information.
+        const QString path = w.env.Root() + QStringLiteral("/pattern.uxs");
+        w.env.files.answers = {path};
+        w.main->OnFileOp(12);
+        PatternFileContents f;
+        QString why;
+        ASSERT_TRUE(ParsePatternFile(ReadFile(path), f, &why)) << why.toStdString();
+        EXPECT_EQ(f.width, 160);
+        EXPECT_EQ(f.height, 100);
+        EXPECT_EQ(f.threads, s.work.model.Threads);
+        EXPECT_EQ(f.texts[2], QStringLiteral("My cross-stitch pattern"));
+        EXPECT_TRUE(f.texts[5].startsWith(QStringLiteral(u"Pattern made with «Brindlewax Pic v1.13.00»\r\n")));
+        EXPECT_EQ(f.threads[1].PaletteCodes[0], QLatin1String(code));
+        for (std::size_t i = 0; i < f.cells.size(); ++i)
+            ASSERT_EQ(f.cells[i], s.work.model.Cell(int(i % 160) + 1, int(i / 160) + 1));
+
+        // Undo returns to the reduced picture.
+        w.main->OnToolsOp(1);
+        EXPECT_FALSE(s.work.pattern.IsConverted());
+        EXPECT_EQ(s.work.picture, reduced);
+        EXPECT_EQ(s.work.stepCounter, 1);
+        // Redo brings the pattern back and rebuilds the model.
+        w.main->OnToolsOp(2);
+        EXPECT_TRUE(s.work.pattern.IsConverted());
+        EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+    }
+}
+
+TEST(ConvertWindows, ConversionRefusesLargeOrColourfulPictures) {
+    struct Case { int w, h; int message; };
+    const Case cases[] = {{1000, 10, MsgPictureTooLarge}, {200, 100, MsgTooManyColours}};
+    for (const Case& c : cases) {
+        Window w;
+        w.Open(Photo(c.w, c.h), "big.bmp");
+        bool shown = false;
+        w.env.services.showModal = [&shown](QDialog&) { shown = true; return 0; };
+        const PixelBuffer before = w.env.state.work.picture;
+        w.main->OnToolsOp(99);
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(w.Messages(), std::vector<int>{c.message});
+        EXPECT_EQ(w.env.state.work.picture, before);
+        EXPECT_EQ(w.env.state.work.pattern.ColourCount, 0);
+        EXPECT_EQ(w.env.state.work.stepCounter, 0);
+    }
+}
+
+TEST(ConvertWindows, QuitKeepsThePaletteButConvertsNothing) {
+    Window w;
+    PixelBuffer few(20, 10, 0x204060);
+    few.At(3, 3) = BackgroundMarker;
+    QImage image(20, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) image.setPixel(x, y, 0xFF000000 | few.At0(x, y));
+    w.Open(image, "few.bmp");
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "Madeira Stranded Cotton"));
+        d.cBtn[0]->click();
+    });
+    w.main->OnToolsOp(99);
+    EXPECT_EQ(w.env.state.work.pattern.PaletteCode, QStringLiteral("MAD"));
+    EXPECT_EQ(w.env.state.work.pattern.PaletteName, QStringLiteral("Madeira Stranded Cotton"));
+    EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
+    EXPECT_EQ(w.env.state.work.picture, few);
+    EXPECT_EQ(w.env.state.work.stepCounter, 0);
+}
+
+TEST(ConvertWindows, AnUnusablePaletteIsReportedAndCannotBeApplied) {
+    Window w;
+    w.Open(QImage(QSize(10, 10), QImage::Format_RGB32), "black.bmp");
+    WriteFile(w.env.program + QStringLiteral("/Palettes/BAD.plx"), QByteArray("BAD\x07" "Damaged\x00\x00\x00\x00\x05\x00", 17));
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "Damaged"));
+        EXPECT_FALSE(d.cBtn[1]->isEnabled());
+        EXPECT_EQ(d.cFls->count(), 0);
+        d.cBtn[1]->click();  // disabled: nothing happens
+        d.cBtn[0]->click();
+    });
+    w.main->OnToolsOp(99);
+    EXPECT_EQ(w.Messages(), std::vector<int>{MsgPaletteUnusable});
+    EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("Damaged")));
+    EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
+}
+
+TEST(ConvertWindows, ColoursOnOneThreadMakeOneRowAndOneRecord) {
+    Window w;
+    QImage image(12, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
+    w.Open(image, "two.bmp");
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "DMC Stranded Cotton"));
+        d.cBtn[1]->click();
+    });
+    w.main->OnToolsOp(99);
+    AppState& s = w.env.state;
+    EXPECT_EQ(s.work.pattern.ColourCount, 3);
+    ASSERT_EQ(w.main->cD0Pal->count(), 2);  // after the redraw too
+    EXPECT_EQ(w.main->cD0Pal->item(0)->text(), QStringLiteral("310\tBlack"));
+    ASSERT_EQ(s.work.model.ThreadCount(), 2);
+    EXPECT_EQ(s.work.model.Cell(1, 1).b[0], 1);
+    EXPECT_EQ(s.work.model.Cell(5, 1).b[0], 1);
+    EXPECT_EQ(s.work.model.Cell(9, 1).b[0], 2);
+}
+
+TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
+    Window w;
+    const QString photo = w.env.Root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(Photo(200, 120).save(photo, "JPG", 90));
+    const QString project = w.env.Root() + QStringLiteral("/photo.bwp");
+    const CommandResult r = RunBwpic({QStringLiteral("auto"), photo, w.env.Root() + QStringLiteral("/photo.uxs"),
+                                      QStringLiteral("--colours=9"), QStringLiteral("--project"), project});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    w.env.files.answers = {project};
+    w.main->OnFileOp(8);
+    AppState& s = w.env.state;
+    ASSERT_TRUE(s.work.pattern.IsConverted());
+    EXPECT_EQ(s.work.picture.width, 100);
+    ASSERT_GT(w.main->cD0Pal->count(), 0);
+    EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+    EXPECT_EQ(s.work.model.PatternWidth, 100);
+    for (int y = 1; y <= s.work.picture.height; ++y)
+        for (int x = 1; x <= s.work.picture.width; ++x) {
+            const int t = s.work.model.Cell(x, y).b[0];
+            ASSERT_GE(t, 1);
+            ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+        }
+    // The project's pattern file and the one saved from the reloaded work hold the same stitches.
+    w.env.files.answers = {w.env.Root() + QStringLiteral("/again.uxs")};
+    w.main->OnFileOp(12);
+    PatternFileContents a, b;
+    ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/photo.uxs")), a));
+    ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/again.uxs")), b));
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(a.threads, b.threads);
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+
+#include "ui/main/Main.h"
+#include "model/text/Messages.h"
+#include "model/pattern/PatternFile.h"
+#include "support/ui/WindowSupport.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+// A converted two-thread pattern on screen.
+void Convert(WindowEnvironment& env, Main& main) {
+    AppState& s = env.state;
+    s.work.picture = PixelBuffer(4, 3, 0x102030);
+    s.work.picture.At(2, 2) = 0xFFFFFF;
+    s.work.pattern.PaletteCode = QStringLiteral("DMC");
+    s.work.pattern.ColourCount = 2;
+    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"), 11};
+    s.work.pattern.Threads[1] = {0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
+    s.work.pattern.Converted = -1;
+    main.ShowThreadList();
+    main.BuildPatternModel();
+}
+
+}  // namespace
+
+TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
+    struct Case { const char* ini; std::vector<int> messages; QStringList args; };
+    const QString code = QStringLiteral("/GB7E51A");
+    const Case cases[] = {
+        {nullptr, {MsgCompanionMissing}, {}},
+        {"Version=1.07.23\n", {MsgCompanionMissing}, {}},
+        {"InstDir=@\nVersion=1.07.23\n", {MsgCompanionStarting}, {code}},
+        {"InstDir=@\nVersion=1.07.3\n", {MsgCompanionStarting}, {code}},
+        {"InstDir=@\nVersion=1.07.22\n", {MsgCompanionTooOld, MsgCompanionStarting}, {}},
+        {"InstDir=@\n", {MsgCompanionTooOld, MsgCompanionStarting}, {}},
+    };
+    const QByteArray machine = qgetenv("XDG_CONFIG_DIRS");
+    for (const Case& c : cases) {
+        WindowEnvironment env;
+        qputenv("XDG_CONFIG_DIRS", (env.Root() + QStringLiteral("/etc")).toUtf8());
+        const QString instDir = env.Root() + QStringLiteral("/companion dir");
+        const QString record = env.Root() + QStringLiteral("/args.txt");
+        WriteFile(instDir + QStringLiteral("/Brindlewax.exe"),
+                  QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+        QFile::setPermissions(instDir + QStringLiteral("/Brindlewax.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (c.ini)
+            WriteFile(env.Root() + QStringLiteral("/etc/Brindlewax/HKLM.ini"),
+                      "[Software\\Brindlewax]\n" + QByteArray(c.ini).replace('@', instDir.toUtf8()));
+        auto main = env.StartMain();
+        Convert(env, *main);
+        const Qt::WindowStates before = main->windowState();
+
+        main->OnFileOp(13);
+        std::vector<int> ids;
+        for (const auto& a : env.prompter.asked) ids.push_back(a.id);
+        EXPECT_EQ(ids, c.messages) << (c.ini ? c.ini : "no file");
+        // The pattern is written in the working folder in every case.
+        const QString pattern = env.state.folders.Work(QStringLiteral("BrindlewaxPic.uxs"));
+        PatternFileContents f;
+        ASSERT_TRUE(ParsePatternFile(ReadFile(pattern), f));
+        EXPECT_EQ(f.threads.size(), 3u);
+        const bool started = c.messages.back() == MsgCompanionStarting;
+        EXPECT_EQ(QFile::exists(record), started);
+        if (started) {
+            const QStringList args = QString::fromUtf8(ReadFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            EXPECT_EQ(args, c.args + QStringList{pattern}) << c.ini;
+        }
+        EXPECT_EQ(main->windowState(), before);
+    }
+    qputenv("XDG_CONFIG_DIRS", machine);
+}
+
+TEST(ViewAndPrint, AFailedPatternWriteIsToldAndNothingStarts) {
+    WindowEnvironment env;
+    auto main = env.StartMain();
+    Convert(env, *main);
+    env.state.work.patternPath = env.Root() + QStringLiteral("/no such folder/rose.uxs");
+    main->WritePatternFile();
+    ASSERT_EQ(env.prompter.asked.size(), 1u);
+    EXPECT_EQ(env.prompter.asked[0].id, MsgPatternNotWritten);
+    EXPECT_TRUE(env.prompter.asked[0].text.contains(QStringLiteral("rose.uxs")));
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "model/work/CommandLine.h"
+#include "ui/main/WindowRules.h"
+
+using namespace bw;
+
+TEST(Fader, FadesInAndOutInTwelveStepsOfFifteen) {
+    Fader f;
+    f.FadeIn(90);
+    std::vector<int> shown{f.Applied()};
+    for (int i = 0; i < 20; ++i) {
+        const int before = f.Applied();
+        f.Step();
+        if (f.Applied() != before) shown.push_back(f.Applied());
+    }
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(shown.front(), 90);
+    EXPECT_EQ(shown.back(), 255);
+
+    f.FadeOut();
+    shown = {f.Applied()};
+    while (f.Opacity() > 90) {
+        f.Step();
+        shown.push_back(f.Applied());
+    }
+    EXPECT_EQ(shown.front(), 255);
+    EXPECT_EQ(shown.back(), 105);
+    f.Step();
+    EXPECT_EQ(f.Applied(), 90);
+    f.Step();  // below 90 nothing moves any more
+    EXPECT_EQ(f.Applied(), 90);
+}
+
+TEST(WindowRules, SnapsToTheWorkAreaEdgesAndKeepsInside) {
+    const QRect work(0, 0, 1000, 700);  // right 1000, bottom 700
+    struct Case { QPoint proposed; QSize size; QPoint expected; };
+    const Case cases[] = {
+        {{7, 100}, {300, 200}, {0, 100}},      // within 8 of the left edge
+        {{9, 100}, {300, 200}, {9, 100}},      // just outside the snap distance
+        {{695, 100}, {300, 200}, {700, 100}},  // right edge within 8 snaps
+        {{-50, 100}, {300, 200}, {0, 100}},    // never left of 0
+        {{900, 100}, {300, 200}, {700, 100}},  // kept inside on the right
+        {{100, 495}, {300, 200}, {100, 500}},  // bottom edge
+        {{50, 100}, {1200, 200}, {-200, 100}}, // wider than the work area: right edge wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapToWorkArea(c.proposed, c.size, work), c.expected) << c.proposed.x() << "," << c.proposed.y();
+}
+
+TEST(CommandLine, GreetingProjectOrNothing) {
+    struct Case { QStringList args; CommandLineRequest::Kind kind; const char* path; };
+    const Case cases[] = {
+        {{QStringLiteral("/I")}, CommandLineRequest::Greeting, ""},
+        {{QStringLiteral("/i")}, CommandLineRequest::Greeting, ""},
+        {{QStringLiteral("\"/i\"")}, CommandLineRequest::Greeting, ""},
+        {{QStringLiteral("/home/me/My Flower.bwp")}, CommandLineRequest::ReloadProject, "/home/me/My Flower.bwp"},
+        {{QStringLiteral("\"/home/me/My"), QStringLiteral("Flower.BWP\"")}, CommandLineRequest::ReloadProject,
+         "/home/me/My Flower.BWP"},
+        {{QStringLiteral("a.bwp"), QStringLiteral("b.bwp")}, CommandLineRequest::ReloadProject, "a.bwp b.bwp"},
+        {{QStringLiteral("picture.jpg")}, CommandLineRequest::None, ""},
+        {{}, CommandLineRequest::None, ""},
+        {{QStringLiteral("/I"), QStringLiteral("x")}, CommandLineRequest::None, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseCommandLine(c.args);
+        EXPECT_EQ(r.kind, c.kind) << c.args.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.projectPath, QString::fromUtf8(c.path));
+    }
+}
