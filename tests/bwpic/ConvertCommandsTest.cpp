@@ -176,7 +176,7 @@ TEST(BwpicConvert, InfoPrintsThreadNamesAsTheyAre) {
     ASSERT_TRUE(WritePatternFile(uxs, model, PatternInfo{}, QString()));
     const CommandResult r = RunBwpic({QStringLiteral("info"), uxs});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\n1\t%3\tRose %5 %4\tff0000\t1 stitches\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n1\t%3\tRose %5 %4\tFF0000\t1 stitches\n"))) << r.out.toStdString();
 }
 
 TEST(BwpicConvert, PalettePrintsEveryThread) {
