@@ -64,7 +64,7 @@ TEST(StepData, ThePaletteCodeComesBackAsStoredBlanksAndAll) {
         PatternState back;
         QString error;
         ASSERT_TRUE(DecodeStepData(EncodeStepData(s), back, error)) << code;
-        EXPECT_EQ(back.PaletteCode, QLatin1String(code)) << '"' << code << '"';
+        EXPECT_EQ(back.PaletteCode, QString::fromLatin1(code)) << '"' << code << '"';
     }
 }
 
