@@ -26,11 +26,13 @@ TEST(SamePicture, AFailureNamesTheSizeOrTheFirstWrongPixel) {
         {"equal", expected, 0, nullptr},
         {"wider", PixelBuffer(3, 2), 0, "size 3 x 2, expected 2 x 2"},
         {"empty", PixelBuffer(), 0, "size 0 x 0, expected 2 x 2"},
-        {"two wrong", twoWrong, 0, "first wrong pixel (x, y, expected, actual) = (2, 1, ABCDEF, 0000FF); 2 of 4 pixels wrong"},
+        {"two wrong", twoWrong, 0,
+         "first wrong pixel (x, y, expected, actual) = (2, 1, ABCDEF, 0000FF); 2 of 4 pixels wrong"},
         {"pixels missing", shortPixels, 0, "the actual picture is 2 x 2 but holds 3 pixels"},
         {"within the tolerance", nearly, 3, nullptr},
         {"beyond the tolerance", nearly, 2,
-         "first wrong pixel (x, y, expected, actual) = (1, 1, 102030, 132333); 1 of 4 pixels wrong by more than 2 in a channel"},
+         "first wrong pixel (x, y, expected, actual) = (1, 1, 102030, 132333); 1 of 4 pixels wrong"
+         " by more than 2 in a channel"},
     };
     for (const Case& c : cases) {
         const ::testing::AssertionResult r = SamePicture(c.actual, expected, c.tolerance);

@@ -25,7 +25,9 @@ struct Sequence {
     std::uint32_t Next() { return state = state * 1664525u + 1013904223u; }
 };
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 }  // namespace
 

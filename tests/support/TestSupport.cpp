@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace bw {
 
@@ -103,8 +103,10 @@ std::string Hex(PixelColour c) {
 }
 
 bool Close(PixelColour a, PixelColour b, int tolerance) {
-    for (int shift : {0, 8, 16, 24})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    for (int shift : {0, 8, 16, 24}) {
+        const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(difference) > tolerance) return false;
+    }
     return true;
 }
 
