@@ -143,7 +143,7 @@ TEST(Steps, DamagedOrMissingHalvesLeaveThatHalfAlone) {
     w.pattern.PaletteName = QStringLiteral("step one");
     ASSERT_TRUE(SaveStep(w.steps, false, false));
     const QByteArray bmp = ReadFile(w.Pic(1)), dat = ReadFile(w.Dat(1));
-    const PixelBuffer screen(7, 7, 0x00FF0000);
+    const PixelBuffer stored = w.picture, screen(7, 7, 0x00FF0000);
     struct Case {
         const char* name;
         QByteArray bmp, dat;  // null: the file is missing
@@ -170,7 +170,7 @@ TEST(Steps, DamagedOrMissingHalvesLeaveThatHalfAlone) {
         const RestoredStep r = RestoreStep(w.steps, 1);
         EXPECT_EQ(r.picture, c.picture) << c.name;
         EXPECT_EQ(r.data, c.data) << c.name;
-        EXPECT_EQ(w.picture == screen, !c.picture) << c.name;
+        EXPECT_TRUE(SamePicture(w.picture, c.picture ? stored : screen)) << c.name;
         EXPECT_EQ(w.pattern.PaletteName, c.data ? QStringLiteral("step one") : QStringLiteral("screen")) << c.name;
     }
 }
