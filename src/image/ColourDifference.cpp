@@ -49,15 +49,19 @@ Lab PixelToLab(PixelColour c) {
     return {float(116 * fy - 16), float(500 * (fx - fy)), float(200 * (fy - fz))};
 }
 
-// Sharma, Wu and Dalal's formulation, whose test pairs include the discontinuities of the mean hue.
+// Sharma, Wu and Dalal's formulation, whose test pairs include the discontinuities of the mean
+// hue. The four cosines of the hue weighting come from one sine and cosine by the multiple-angle
+// identities, and the hue rotation term is left out where its bump has died away (below 1e-6),
+// because this runs millions of times when threads are chosen.
 double Ciede2000(const Lab& x, const Lab& y) {
     constexpr double pow25to7 = 6103515625.0;
-    const double c1 = std::hypot(double(x.a), double(x.b)), c2 = std::hypot(double(y.a), double(y.b));
+    const double xa = x.a, xb = x.b, ya = y.a, yb = y.b;
+    const double c1 = std::sqrt(xa * xa + xb * xb), c2 = std::sqrt(ya * ya + yb * yb);
     const double cm7 = Pow7((c1 + c2) / 2);
     const double g = 0.5 * (1 - std::sqrt(cm7 / (cm7 + pow25to7)));
-    const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
-    const double cp1 = std::hypot(a1, double(x.b)), cp2 = std::hypot(a2, double(y.b));
-    const double h1 = HueDegrees(x.b, a1), h2 = HueDegrees(y.b, a2);
+    const double a1 = (1 + g) * xa, a2 = (1 + g) * ya;
+    const double cp1 = std::sqrt(a1 * a1 + xb * xb), cp2 = std::sqrt(a2 * a2 + yb * yb);
+    const double h1 = HueDegrees(xb, a1), h2 = HueDegrees(yb, a2);
     const double dl = double(y.L) - x.L, dc = cp2 - cp1;
     const bool chromatic = cp1 * cp2 != 0;
     double dh = 0;
@@ -73,18 +77,29 @@ double Ciede2000(const Lab& x, const Lab& y) {
         if (std::fabs(h1 - h2) > 180) hm = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
         else hm = (h1 + h2) / 2;
     }
-    const double t = 1 - 0.17 * std::cos((hm - 30) * Degree) + 0.24 * std::cos(2 * hm * Degree) +
-                     0.32 * std::cos((3 * hm + 6) * Degree) - 0.20 * std::cos((4 * hm - 63) * Degree);
-    const double q = (hm - 275) / 25;
-    const double dTheta = 30 * std::exp(-q * q);
-    const double cpm7 = Pow7(cpm);
-    const double rc = 2 * std::sqrt(cpm7 / (cpm7 + pow25to7));
+    // T = 1 - 0.17 cos(h - 30) + 0.24 cos 2h + 0.32 cos(3h + 6) - 0.20 cos(4h - 63), h = hm.
+    const double c = std::cos(hm * Degree), s = std::sin(hm * Degree);
+    const double cos2 = 2 * c * c - 1, sin2 = 2 * s * c;
+    const double cos3 = c * (4 * c * c - 3), sin3 = s * (3 - 4 * s * s);
+    const double cos4 = 2 * cos2 * cos2 - 1, sin4 = 2 * sin2 * cos2;
+    static const double cos30 = std::cos(30 * Degree), sin30 = std::sin(30 * Degree);
+    static const double cos6 = std::cos(6 * Degree), sin6 = std::sin(6 * Degree);
+    static const double cos63 = std::cos(63 * Degree), sin63 = std::sin(63 * Degree);
+    const double t = 1 - 0.17 * (c * cos30 + s * sin30) + 0.24 * cos2 + 0.32 * (cos3 * cos6 - sin3 * sin6) -
+                     0.20 * (cos4 * cos63 + sin4 * sin63);
     const double l50 = (lm - 50) * (lm - 50);
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cpm, sh = 1 + 0.015 * cpm * t;
-    const double rt = -std::sin(2 * dTheta * Degree) * rc;
     const double tl = dl / sl, tc = dc / sc, th = dH / sh;
-    return std::sqrt(tl * tl + tc * tc + th * th + rt * tc * th);
+    double sum = tl * tl + tc * tc + th * th;
+    const double q = (hm - 275) / 25;
+    if (q * q < 16) {
+        const double dTheta = 30 * std::exp(-q * q);
+        const double cpm7 = Pow7(cpm);
+        const double rc = 2 * std::sqrt(cpm7 / (cpm7 + pow25to7));
+        sum += -std::sin(2 * dTheta * Degree) * rc * tc * th;
+    }
+    return std::sqrt(sum);
 }
 
 }  // namespace bw

@@ -18,8 +18,15 @@ constexpr PixelColour RgbMask = 0x00FFFFFF;
 // mostly among near neighbours, so a few of them suffice.
 constexpr int AssignSieve = 4;
 constexpr int UpdateSieve = 6;
+// A chosen thread farther than this many times the nearest one in plain CIELAB is not weighed:
+// CIEDE2000 shrinks the chroma of bright colours by at most about that much.
+constexpr float SieveRatio2 = 3.0f * 3.0f;
 // The passes settle within a handful; the cap bounds the time on unlucky pictures.
 constexpr int MaxPasses = 8;
+// A photo has nearly as many colours as pixels; the passes run over boxes of 8 x 8 x 8 channel
+// values (each at the mean of its colours) once there are more colours than this, and only the
+// last assignment weighs every colour itself.
+constexpr std::size_t BoxFrom = 4096;
 
 // The picture's distinct colours (marker excluded), sorted, with their pixel counts.
 struct Colours {
@@ -46,6 +53,35 @@ Colours Histogram(const PixelBuffer& picture) {
     h.lab.reserve(h.Size());
     for (PixelColour c : h.colour) h.lab.push_back(PixelToLab(c));
     return h;
+}
+
+// The colours gathered into boxes of 8 values a channel, each at the weighted mean of its own
+// colours in CIELAB (the `colour` field holds the box's key).
+Colours Boxes(const Colours& h) {
+    std::vector<std::uint32_t> at(1 << 15, 0xFFFFFFFF);
+    Colours boxes;
+    std::vector<std::array<double, 3>> sum;
+    for (std::size_t i = 0; i < h.Size(); ++i) {
+        const PixelColour c = h.colour[i];
+        const std::uint32_t key = ((c >> 19) & 0x1F) << 10 | ((c >> 11) & 0x1F) << 5 | ((c >> 3) & 0x1F);
+        if (at[key] == 0xFFFFFFFF) {
+            at[key] = static_cast<std::uint32_t>(boxes.colour.size());
+            boxes.colour.push_back(key);
+            boxes.count.push_back(0);
+            sum.push_back({0, 0, 0});
+        }
+        const std::size_t b = at[key];
+        const double w = h.count[i];
+        boxes.count[b] += h.count[i];
+        sum[b][0] += w * h.lab[i].L;
+        sum[b][1] += w * h.lab[i].a;
+        sum[b][2] += w * h.lab[i].b;
+    }
+    for (std::size_t b = 0; b < boxes.Size(); ++b) {
+        const double w = boxes.count[b];
+        boxes.lab.push_back({float(sum[b][0] / w), float(sum[b][1] / w), float(sum[b][2] / w)});
+    }
+    return boxes;
 }
 
 // The threads a picture can use: one per colour, in range order.
@@ -91,6 +127,28 @@ int NearestFew(const Lab& target, const std::vector<Lab>& labs, const Items& ite
     return kept;
 }
 
+// The nearest of all `labs` to each of `targets` in plain CIELAB (the first on equal distances),
+// over separate component arrays so that the inner loop vectorises.
+std::vector<int> NearestOfAll(const std::vector<Lab>& targets, const std::vector<Lab>& labs) {
+    const std::size_t m = labs.size();
+    std::vector<float> l(m), a(m), b(m), d(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        l[j] = labs[j].L;
+        a[j] = labs[j].a;
+        b[j] = labs[j].b;
+    }
+    std::vector<int> out(targets.size(), 0);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Lab& t = targets[i];
+        for (std::size_t j = 0; j < m; ++j) {
+            const float dl = l[j] - t.L, da = a[j] - t.a, db = b[j] - t.b;
+            d[j] = dl * dl + da * da + db * db;
+        }
+        out[i] = static_cast<int>(std::min_element(d.begin(), d.end()) - d.begin());
+    }
+    return out;
+}
+
 // A counting range 0..n-1 usable as `items`.
 struct Iota {
     int n;
@@ -106,9 +164,11 @@ struct Iota {
 
 class Chooser {
 public:
-    Chooser(const Colours& h, const Range& r, int n) : h_(h), r_(r), n_(n), held_(std::size_t(r.Size()), -1) {}
+    Chooser(const Colours& exact, const Range& r, int n) : exact_(exact), r_(r), n_(n), held_(std::size_t(r.Size()), -1) {}
 
     void Run(const std::function<void(float)>& progress) {
+        const Colours boxes = exact_.Size() > BoxFrom ? Boxes(exact_) : Colours{};
+        h_ = boxes.Size() >= std::size_t(n_) ? &boxes : &exact_;
         Seed();
         for (int pass = 0; pass < MaxPasses; ++pass) {
             Assign();
@@ -117,6 +177,7 @@ public:
             if (progress) progress(float(pass + 1) / float(MaxPasses + 1));
             if (!changed) break;
         }
+        h_ = &exact_;
         Assign();
         FillEmpty();
     }
@@ -135,18 +196,18 @@ private:
 
     // Greedy facility location over the bins of nearest threads.
     void Seed() {
-        const std::size_t k = h_.Size();
+        const std::size_t k = h_->Size();
         const int m = r_.Size();
         std::vector<double> weight(static_cast<std::size_t>(m), 0);
         std::vector<std::array<double, 3>> sum(static_cast<std::size_t>(m), {0, 0, 0});
-        int nearest = 0;
+        const std::vector<int> bin = NearestOfAll(h_->lab, r_.lab);
         for (std::size_t i = 0; i < k; ++i) {
-            NearestFew(h_.lab[i], r_.lab, Iota{m}, 1, &nearest);
-            const double w = h_.count[i];
+            const int nearest = bin[i];
+            const double w = h_->count[i];
             weight[std::size_t(nearest)] += w;
-            sum[std::size_t(nearest)][0] += w * h_.lab[i].L;
-            sum[std::size_t(nearest)][1] += w * h_.lab[i].a;
-            sum[std::size_t(nearest)][2] += w * h_.lab[i].b;
+            sum[std::size_t(nearest)][0] += w * h_->lab[i].L;
+            sum[std::size_t(nearest)][1] += w * h_->lab[i].a;
+            sum[std::size_t(nearest)][2] += w * h_->lab[i].b;
         }
         std::vector<Lab> binLab;
         std::vector<double> binWeight;
@@ -196,19 +257,21 @@ private:
 
     // Each colour to the chosen thread that looks nearest.
     void Assign() {
-        const std::size_t k = h_.Size();
+        const std::size_t k = h_->Size();
         group_.resize(k);
         diff_.resize(k);
         std::vector<Lab> chosenLab(static_cast<std::size_t>(n_));
         for (int g = 0; g < n_; ++g) chosenLab[std::size_t(g)] = r_.lab[std::size_t(chosen_[std::size_t(g)])];
         std::array<int, AssignSieve> near{};
         for (std::size_t i = 0; i < k; ++i) {
-            const int found = NearestFew(h_.lab[i], chosenLab, Iota{n_}, AssignSieve, near.data());
+            const int found = NearestFew(h_->lab[i], chosenLab, Iota{n_}, AssignSieve, near.data());
+            const float limit = LabDistance2(h_->lab[i], chosenLab[std::size_t(near[0])]) * SieveRatio2;
             double best = 0;
             int bestGroup = -1;
             for (int c = 0; c < found; ++c) {
                 const int g = near[std::size_t(c)];
-                const double d = Ciede2000(h_.lab[i], chosenLab[std::size_t(g)]);
+                if (c > 0 && LabDistance2(h_->lab[i], chosenLab[std::size_t(g)]) > limit) break;
+                const double d = Ciede2000(h_->lab[i], chosenLab[std::size_t(g)]);
                 if (bestGroup < 0 || d < best ||
                     (d == best && chosen_[std::size_t(g)] < chosen_[std::size_t(bestGroup)])) {
                     best = d;
@@ -256,19 +319,19 @@ private:
             if (size[std::size_t(g)] > 0) continue;
             std::size_t worst = 0;
             double worstCost = -1;
-            for (std::size_t i = 0; i < h_.Size(); ++i) {
+            for (std::size_t i = 0; i < h_->Size(); ++i) {
                 if (size[std::size_t(group_[i])] < 2) continue;
-                const double cost = h_.count[i] * diff_[i];
+                const double cost = h_->count[i] * diff_[i];
                 if (cost > worstCost) {
                     worstCost = cost;
                     worst = i;
                 }
             }
-            Hold(g, FreeThreadFor(h_.lab[worst], g));
+            Hold(g, FreeThreadFor(h_->lab[worst], g));
             --size[std::size_t(group_[worst])];
             ++size[std::size_t(g)];
             group_[worst] = g;
-            diff_[worst] = Ciede2000(h_.lab[worst], r_.lab[std::size_t(chosen_[std::size_t(g)])]);
+            diff_[worst] = Ciede2000(h_->lab[worst], r_.lab[std::size_t(chosen_[std::size_t(g)])]);
             changed = true;
         }
         return changed;
@@ -276,18 +339,18 @@ private:
 
     // Each group takes the free thread that suits its colours best, heavier groups first.
     bool Update() {
-        const std::size_t k = h_.Size();
+        const std::size_t k = h_->Size();
         std::vector<std::vector<std::size_t>> members(static_cast<std::size_t>(n_));
         std::vector<double> weight(static_cast<std::size_t>(n_), 0);
         std::vector<std::array<double, 3>> sum(static_cast<std::size_t>(n_), {0, 0, 0});
         for (std::size_t i = 0; i < k; ++i) {
             const std::size_t g = std::size_t(group_[i]);
             members[g].push_back(i);
-            const double w = h_.count[i];
+            const double w = h_->count[i];
             weight[g] += w;
-            sum[g][0] += w * h_.lab[i].L;
-            sum[g][1] += w * h_.lab[i].a;
-            sum[g][2] += w * h_.lab[i].b;
+            sum[g][0] += w * h_->lab[i].L;
+            sum[g][1] += w * h_->lab[i].a;
+            sum[g][2] += w * h_->lab[i].b;
         }
         std::vector<int> order(static_cast<std::size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
@@ -313,7 +376,7 @@ private:
                 double cost = 0;
                 // The sum only grows: a candidate already worse than the best is dropped early.
                 for (std::size_t i : members[std::size_t(g)]) {
-                    cost += h_.count[i] * Ciede2000(h_.lab[i], t);
+                    cost += h_->count[i] * Ciede2000(h_->lab[i], t);
                     if (best >= 0 && cost > least) break;
                 }
                 if (best < 0 || cost < least || (cost == least && j < best)) {
@@ -329,7 +392,8 @@ private:
         return changed;
     }
 
-    const Colours& h_;
+    const Colours& exact_;
+    const Colours* h_ = nullptr;  // the colours the passes run over: exact_ or its boxes
     const Range& r_;
     const int n_;
     std::vector<int> held_;    // per range position: the group holding it, -1 when free
