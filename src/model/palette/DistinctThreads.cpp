@@ -21,6 +21,11 @@ constexpr int UpdateSieve = 6;
 // A chosen thread farther than this many times the nearest one in plain CIELAB is not weighed:
 // CIEDE2000 shrinks the chroma of bright colours by at most about that much.
 constexpr float SieveRatio2 = 3.0f * 3.0f;
+// The seeding weighs every colour against every candidate when that takes at most this many
+// differences, and the bins of nearest threads otherwise.
+constexpr std::size_t ExactSeedBudget = 40000;
+// Sweeps of swapping a seed for a better thread; most gain comes in the first.
+constexpr int SwapSweeps = 3;
 // The passes settle within a handful; the cap bounds the time on unlucky pictures.
 constexpr int MaxPasses = 8;
 // A photo has nearly as many colours as pixels; the passes run over boxes of 8 x 8 x 8 channel
@@ -225,6 +230,11 @@ private:
             facilities.resize(std::size_t(m));
             std::iota(facilities.begin(), facilities.end(), 0);
         }
+        // Few enough colours: they serve as the clients themselves, not their bins' means.
+        if (k * facilities.size() <= ExactSeedBudget) {
+            binLab = h_->lab;
+            binWeight.assign(h_->count.begin(), h_->count.end());
+        }
         const std::size_t b = binLab.size(), f = facilities.size();
         std::vector<float> d(b * f);
         for (std::size_t i = 0; i < b; ++i)
@@ -234,6 +244,7 @@ private:
         std::vector<float> current(b, 1000.0f);
         std::vector<bool> used(f, false);
         chosen_.assign(static_cast<std::size_t>(n_), -1);
+        std::vector<std::size_t> picks;
         for (int g = 0; g < n_; ++g) {
             double bestGain = -1;
             std::size_t best = 0;
@@ -251,8 +262,46 @@ private:
             }
             used[best] = true;
             for (std::size_t i = 0; i < b; ++i) current[i] = std::min(current[i], d[i * f + best]);
-            Hold(g, facilities[best]);
+            picks.push_back(best);
         }
+        // The greedy order can strand an early choice; each choice is swapped for the unused
+        // thread that serves the bins better while one does.
+        std::vector<float> without(b);
+        for (int sweep = 0; sweep < SwapSweeps; ++sweep) {
+            bool improved = false;
+            for (int g = 0; g < n_; ++g) {
+                std::fill(without.begin(), without.end(), 1000.0f);
+                for (int other = 0; other < n_; ++other) {
+                    if (other == g) continue;
+                    const std::size_t j = picks[std::size_t(other)];
+                    for (std::size_t i = 0; i < b; ++i) without[i] = std::min(without[i], d[i * f + j]);
+                }
+                auto cost = [&](std::size_t j) {
+                    double c = 0;
+                    for (std::size_t i = 0; i < b; ++i) c += binWeight[i] * std::min(without[i], d[i * f + j]);
+                    return c;
+                };
+                double least = cost(picks[std::size_t(g)]);
+                std::size_t best = picks[std::size_t(g)];
+                for (std::size_t j = 0; j < f; ++j) {
+                    if (used[j]) continue;
+                    const double c = cost(j);
+                    // A swap must gain more than rounding noise, or the sweeps could cycle.
+                    if (c < least * (1 - 1e-6)) {
+                        least = c;
+                        best = j;
+                    }
+                }
+                if (best != picks[std::size_t(g)]) {
+                    used[picks[std::size_t(g)]] = false;
+                    used[best] = true;
+                    picks[std::size_t(g)] = best;
+                    improved = true;
+                }
+            }
+            if (!improved) break;
+        }
+        for (int g = 0; g < n_; ++g) Hold(g, facilities[picks[std::size_t(g)]]);
     }
 
     // Each colour to the chosen thread that looks nearest.
