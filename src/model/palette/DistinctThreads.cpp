@@ -19,7 +19,7 @@ constexpr PixelColour RgbMask = 0x00FFFFFF;
 constexpr int AssignSieve = 4;
 constexpr int UpdateSieve = 6;
 // A chosen thread farther than this many times the nearest one in plain CIELAB is not weighed:
-// CIEDE2000 shrinks the chroma of bright colours by at most about that much.
+// CIEDE2000 shrinks chroma differences of bright colours, but seldom by more than that.
 constexpr float SieveRatio2 = 3.0f * 3.0f;
 // The seeding weighs every colour against every candidate when that takes at most this many
 // differences, and the bins of nearest threads otherwise.

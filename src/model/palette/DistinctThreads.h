@@ -2,15 +2,18 @@
 // threads of a palette, chosen for the least mean CIEDE2000 difference between each pixel and
 // its thread, without dithering.
 //
-// How the threads are chosen. Every picture colour is first put in the bin of its nearest thread
-// by plain CIELAB distance; the threads are then picked one by one, each time the thread that
-// lowers the weighted CIEDE2000 difference of the bins the most (greedy facility location, which
-// needs no quantiser and starts close to the answer). Then k-means-like passes over the picture's
-// own colours, restricted to the range: every colour goes to the chosen thread that looks nearest
-// (CIEDE2000 among the few nearest in CIELAB), and every group of colours takes the thread of the
-// range that suits its members best (among those nearest its mean, not held by another group,
-// the range's order breaking ties). A group left empty takes the colour that fits its thread worst
-// with a thread of its own, so no thread is wasted: the picture ends with exactly N threads.
+// How the threads are chosen. A photo shrunk to a pattern has nearly as many colours as pixels,
+// so the search runs over boxes of 8 x 8 x 8 channel values, each at the weighted CIELAB mean of
+// its colours (a picture of at most 4096 colours uses them as they are). Every box goes into the
+// bin of its nearest thread by plain CIELAB distance; the threads are picked one by one, each
+// time the one that lowers the weighted CIEDE2000 difference of the bins (of the colours
+// themselves when they are few) the most: greedy facility location, no quantiser needed. Each
+// pick is then swapped for an unused thread while that lowers the difference further. Then k-means-like passes restricted to the range: every box goes
+// to the chosen thread that looks nearest (CIEDE2000 among the few nearest in CIELAB), and every
+// group takes the thread of the range that suits its members best (among those nearest its
+// mean and not held by another group; the range's order breaks ties). Last, every colour itself
+// goes to its nearest chosen thread; a thread left without colours takes the colour that fits
+// its own thread worst, with the free thread that suits it, so the picture ends with exactly N.
 #pragma once
 
 #include <functional>
