@@ -237,15 +237,14 @@ int RunConvert(Context& c) {
     if (!Load(c.args[0], picture, code)) return code;
     Batch b(c.programFolder, false);
     b.work.picture = std::move(picture);
-    if (c.HasOption(QStringLiteral("--distinct"))) {
-        // The same limits as the plain conversion; the count gives the number of threads.
-        if (std::max(b.work.picture.width, b.work.picture.height) <= MaxPatternSide &&
-            CountForConversion(b.work) == Convertible::TooManyColours)
-            return Fail(QStringLiteral("%1: the picture has more than %2 colours; reduce them first").arg(c.args[0]).arg(MaxThreads));
-        if (int rc = ConvertDistinct(b, c.programFolder, job, c.args[0], 0, 0)) return rc;
-    } else if (int rc = Convert(b, c.programFolder, job, c.args[0])) {
+    // The colour count gives the number of distinct threads. A picture the conversion refuses
+    // (too large, too many colours) takes the plain road, which says why; so does a picture of
+    // background alone, which has no colour to give a thread.
+    bool distinct = false;
+    if (c.HasOption(QStringLiteral("--distinct")) && std::max(b.work.picture.width, b.work.picture.height) <= MaxPatternSide)
+        distinct = CountForConversion(b.work) == Convertible::Yes && b.work.pattern.ColourCount > 0;
+    if (int rc = distinct ? ConvertDistinct(b, c.programFolder, job, c.args[0], 0, 0) : Convert(b, c.programFolder, job, c.args[0]))
         return rc;
-    }
     const OpResult written = WritePattern(b.work, b.env, c.args[1]);
     return written.Ok() ? 0 : Fail(QStringLiteral("%1: %2").arg(c.args[1], written.error));
 }
