@@ -1,5 +1,7 @@
 #include "model/work/Operations.h"
 
+#include <unordered_map>
+
 #include "base/Shared.h"
 #include "image/IsolatedStitches.h"
 #include "image/Resize.h"
@@ -150,22 +152,31 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
         out.op = OpResult::Refused(QStringLiteral("the palette %1 cannot give %2 distinct threads").arg(palette.Code).arg(n));
         return out;
     }
-    work.pattern.ColourCount = static_cast<std::int16_t>(n);
-    QString why;
-    if (!RecordStep(work, false, true, why)) {
-        out.op = StepNotSaved(why);
-        return out;
-    }
-    work.picture = std::move(picture);
     out.meanDifference = chosen.meanDifference;
-    if (flags & (RemoveSingles | RemoveDoubles)) {
-        out.singlesReplaced = bw::RemoveIsolatedStitches(work.picture, flags);
-        const double area = double(work.picture.width) * double(work.picture.height);
-        out.isolatedRate = static_cast<float>(out.singlesReplaced * 100.0 / area);
+    // Every colour with a thread of its own and nothing to remove: like the nearest threads, the
+    // choice only maps the colours and the conversion repaints, so the command keeps one step.
+    const bool mapOnly = n == chosen.pictureColours && (flags & (RemoveSingles | RemoveDoubles)) == 0;
+    std::unordered_map<PixelColour, PixelColour> threadOf;  // picture colour -> thread colour
+    if (mapOnly) {
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            threadOf.emplace(work.picture.pixels[i] & 0xFFFFFF, picture.pixels[i]);
+    } else {
+        work.pattern.ColourCount = static_cast<std::int16_t>(n);
+        QString why;
+        if (!RecordStep(work, false, true, why)) {
+            out.op = StepNotSaved(why);
+            return out;
+        }
+        work.picture = std::move(picture);
+        if (flags & (RemoveSingles | RemoveDoubles)) {
+            out.singlesReplaced = bw::RemoveIsolatedStitches(work.picture, flags);
+            const double area = double(work.picture.width) * double(work.picture.height);
+            out.isolatedRate = static_cast<float>(out.singlesReplaced * 100.0 / area);
+        }
     }
 
-    // The pattern state as the conversion dialog leaves it: each colour now in the picture is a
-    // thread's colour, so each entry takes that thread.
+    // The pattern state as the conversion dialog leaves it: each colour of the picture (now a
+    // thread's own colour, unless only mapped) takes its thread.
     const int count = CountColours(work.picture, &work.pattern);
     work.pattern.ColourCount = static_cast<std::int16_t>(count);
     work.pattern.PaletteCode = palette.Code;
@@ -173,10 +184,12 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
     std::vector<std::pair<WindowColour, int>> pairs;
     for (int i = 1; i <= count; ++i) {
         ThreadRecord& e = work.pattern.Threads[std::size_t(i - 1)];
+        const PixelColour source = SwapRedBlue(e.SourceColour);
+        const WindowColour wanted = SwapRedBlue(mapOnly ? threadOf[source] : source);
         const auto t = std::find_if(chosen.threads.begin(), chosen.threads.end(), [&](int number) {
-            return (palette.Threads[std::size_t(number - 1)].Colour & 0xFFFFFF) == e.SourceColour;
+            return (palette.Threads[std::size_t(number - 1)].Colour & 0xFFFFFF) == wanted;
         });
-        if (t == chosen.threads.end()) continue;  // cannot happen: the picture holds only chosen threads
+        if (t == chosen.threads.end()) continue;  // cannot happen: every colour went to a chosen thread
         const PaletteThread& thread = palette.Threads[std::size_t(*t - 1)];
         e.ThreadColour = thread.Colour;
         e.Reference = thread.Reference;

@@ -87,8 +87,11 @@ Convertible CountForConversion(Work& work, const Progress& progress = {});
 // for the eye (model/palette/DistinctThreads.h), then cleared of isolated stitches by `flags`.
 // Records its step first, like the colour reduction. On success the pattern state is ready for
 // ConvertToThreads: the palette is the pattern's, ColourCount and the entries hold the threads
-// left in the picture, and `lookup` ties their colours to the entries. No file is read or written
-// but the step. Refused (nothing touched, no step) when the picture is larger than MaxPatternSide,
+// left in the picture, and `lookup` ties their colours to the entries. When `n` is the picture's
+// colour count and `flags` is 0, every colour simply gets a thread of its own: the picture stays
+// as it is, no step is recorded, and the entries map its colours to their threads for
+// ConvertToThreads to repaint (one step for the command, as with the nearest threads). No file is
+// read or written but the step. Refused (nothing touched, no step) when the picture is larger than MaxPatternSide,
 // when `n` is outside 1..min(MaxThreads, the range's threads of distinct colour), or when the
 // picture has fewer than `n` colours. The isolated stitch removal may take a thread's last
 // stitches; `threads` then says how many are left.

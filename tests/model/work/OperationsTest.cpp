@@ -206,6 +206,30 @@ TEST(WorkOperations, ReduceToThreadsThenConvertGivesExactlyNThreads) {
     EXPECT_EQ(b.work.picture, picture);
 }
 
+// A thread for every colour: the choice only maps the colours, and the conversion is one step.
+TEST(WorkOperations, ReduceToThreadsOfEveryColourLeavesThePictureToTheConversion) {
+    Bench b;
+    PixelBuffer picture = Bands(48, 8, 12);
+    for (PixelColour& c : picture.pixels) c &= 0xFFFFFF;
+    picture.At0(0, 0) = BackgroundMarker;
+    b.Open(picture);
+    ThreadsOutcome out = ReduceToThreads(b.work, Dmc(), 12, 0);
+    ASSERT_TRUE(out.op.Ok()) << out.op.error.toStdString();
+    EXPECT_EQ(b.work.stepCounter, 0);
+    EXPECT_EQ(b.work.picture, picture);
+    EXPECT_EQ(b.work.pattern.ColourCount, 12);
+    std::set<WindowColour> threads;
+    for (int i = 0; i < 12; ++i) threads.insert(b.work.pattern.Threads[std::size_t(i)].ThreadColour);
+    EXPECT_EQ(threads.size(), 12u);
+
+    ASSERT_TRUE(ConvertToThreads(b.work, b.workEnv, out.lookup).Ok());
+    EXPECT_EQ(b.work.model.ThreadCount(), 12);
+    EXPECT_EQ(b.work.picture.At0(0, 0), BackgroundMarker);
+    EXPECT_EQ(Colours(b.work.picture).size(), 13u);  // twelve threads and the background
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, picture);
+}
+
 TEST(WorkOperations, ReduceToThreadsRefusesWithoutAStep) {
     struct Case {
         const char* what;
