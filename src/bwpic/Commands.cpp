@@ -110,19 +110,24 @@ const std::vector<Command>& Commands() {
          "number of single stitches replaced.",
          {},
          RunIsolated},
-        {"convert", "convert IN OUT.uxs [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
+        {"convert", "convert IN OUT.uxs [--distinct] [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
          "Maps every colour of IN to the nearest thread of the palette CODE (default DMC) and\n"
-         "writes the pattern file OUT.uxs with the texts given. Fails when the picture is larger\n"
-         "than 999 stitches a side or has more than 255 colours.",
-         {{"--palette", true}, {"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true},
+         "writes the pattern file OUT.uxs with the texts given. With --distinct every colour\n"
+         "gets a thread of its own (as many as the palette has threads of distinct colours),\n"
+         "chosen for the least CIEDE2000 difference. Fails when the picture is larger than 999\n"
+         "stitches a side or has more than 255 colours.",
+         {{"--distinct"}, {"--palette", true}, {"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true},
           {"--notes", true}},
          RunConvert},
-        {"auto", "auto IN OUT.uxs [--max-side S] [--colours N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
+        {"auto", "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
          "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
          "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
          "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
-         "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.",
-         {{"--max-side", true}, {"--colours", true}, {"--grey"}, {"--singles"}, {"--doubles"}, {"--palette", true},
+         "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.\n"
+         "With --threads N (1..255) the picture goes straight to exactly N distinct threads,\n"
+         "chosen for the least CIEDE2000 difference from the shrunk picture (not with --grey;\n"
+         "removing isolated stitches may take a thread's last stitches).",
+         {{"--max-side", true}, {"--colours", true}, {"--threads", true}, {"--grey"}, {"--singles"}, {"--doubles"}, {"--palette", true},
           {"--project", true}},
          RunAuto},
         {"palette", "palette CODE",

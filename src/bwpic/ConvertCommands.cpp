@@ -109,6 +109,22 @@ int Convert(Batch& b, const QString& programFolder, const PatternJob& job, const
     return 0;
 }
 
+// The road to distinct threads: the palette loaded, the picture repainted in exactly `n` of its
+// threads (0: one thread per colour, as far as the palette goes), then converted.
+int ConvertDistinct(Batch& b, const QString& programFolder, const PatternJob& job, const QString& input, int n, int flags) {
+    Work& work = b.work;
+    LoadedPalette palette;
+    const PaletteProblem problem = LoadPalette(programFolder + QStringLiteral("/Palettes"), job.paletteCode, palette);
+    if (problem != PaletteProblem::None) return Fail(DescribePaletteProblem(problem, job.paletteCode));
+    if (n == 0) n = std::min<int>(work.pattern.ColourCount, DistinctThreadColours(palette));
+    const ThreadsOutcome reduced = ReduceToThreads(work, palette, n, flags);
+    if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(input, reduced.op.error));
+    work.info = job.info;
+    const OpResult converted = ConvertToThreads(work, b.env, reduced.lookup);
+    if (!converted.Ok()) return Fail(QStringLiteral("%1: %2").arg(work.folder, converted.error));
+    return 0;
+}
+
 bool ReadJob(const Context& c, PatternJob& job, int& code) {
     job.paletteCode = c.HasOption(QStringLiteral("--palette")) ? c.OptionValue(QStringLiteral("--palette")) : QStringLiteral("DMC");
     if (job.paletteCode.size() != 3) {
@@ -221,7 +237,14 @@ int RunConvert(Context& c) {
     if (!Load(c.args[0], picture, code)) return code;
     Batch b(c.programFolder, false);
     b.work.picture = std::move(picture);
-    if (int rc = Convert(b, c.programFolder, job, c.args[0])) return rc;
+    // The colour count gives the number of distinct threads. A picture the conversion refuses
+    // (too large, too many colours) takes the plain road, which says why; so does a picture of
+    // background alone, which has no colour to give a thread.
+    bool distinct = false;
+    if (c.HasOption(QStringLiteral("--distinct")) && std::max(b.work.picture.width, b.work.picture.height) <= MaxPatternSide)
+        distinct = CountForConversion(b.work) == Convertible::Yes && b.work.pattern.ColourCount > 0;
+    if (int rc = distinct ? ConvertDistinct(b, c.programFolder, job, c.args[0], 0, 0) : Convert(b, c.programFolder, job, c.args[0]))
+        return rc;
     const OpResult written = WritePattern(b.work, b.env, c.args[1]);
     return written.Ok() ? 0 : Fail(QStringLiteral("%1: %2").arg(c.args[1], written.error));
 }
@@ -239,6 +262,14 @@ int RunAuto(Context& c) {
         (!ParseInt(c.OptionValue(QStringLiteral("--colours")), colours) || colours < MinTargetColours ||
          colours > MaxTargetColours))
         return UsageError(QStringLiteral("--colours must be %1..%2").arg(MinTargetColours).arg(MaxTargetColours));
+    int threads = 0;
+    if (c.HasOption(QStringLiteral("--threads"))) {
+        if (c.HasOption(QStringLiteral("--colours")))
+            return UsageError(QStringLiteral("--colours and --threads cannot both be given"));
+        if (c.HasOption(QStringLiteral("--grey"))) return UsageError(QStringLiteral("--threads cannot be combined with --grey"));
+        if (!ParseInt(c.OptionValue(QStringLiteral("--threads")), threads) || threads < 1 || threads > MaxThreads)
+            return UsageError(QStringLiteral("--threads must be 1..%1").arg(MaxThreads));
+    }
     const QString project = c.OptionValue(QStringLiteral("--project"));
 
     // Only a project keeps the steps; without one nothing is written but the pattern file.
@@ -253,6 +284,10 @@ int RunAuto(Context& c) {
     TakeNewPicture(b.work, std::move(picture), PictureSource::File);
     // The history starts at the picture as opened; the information takes no defaults but the title.
     b.work.infoDefaults = false;
+    if (threads > 0) {
+        if (int rc = ConvertDistinct(b, c.programFolder, job, c.args[0], threads, RemovalFlags(c))) return rc;
+        return WriteOutputs(b, c.args[1], project);
+    }
     const ReduceOutcome reduced = ReduceColours(b.work, b.env, colours, c.HasOption(QStringLiteral("--grey")),
                                                 RemovalFlags(c), {}, LinkedConverter);
     if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], reduced.op.error));

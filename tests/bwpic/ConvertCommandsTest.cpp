@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <random>
 
 #include "model/pattern/PatternFile.h"
 #include "support/Pictures.h"
@@ -115,6 +117,11 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
         {{QStringLiteral("convert"), d + QStringLiteral("/missing.bmp"), out}, 1},
         {{QStringLiteral("auto"), small, out, QStringLiteral("--colours"), QStringLiteral("300")}, 2},
         {{QStringLiteral("auto"), small, out, QStringLiteral("--max-side"), QStringLiteral("1000")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--colours=3"), QStringLiteral("--threads=3")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--threads"), QStringLiteral("0")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--threads=3"), QStringLiteral("--grey")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--threads"), QStringLiteral("4")}, 1},  // 3 colours
+        {{QStringLiteral("convert"), many, out, QStringLiteral("--distinct")}, 1},
         {{QStringLiteral("palette"), QStringLiteral("NOP")}, 1},
         {{QStringLiteral("--program-folder"), d, QStringLiteral("palette"), QStringLiteral("BAD")}, 1},
         {{QStringLiteral("info"), small}, 1},
@@ -126,6 +133,50 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: "))) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+int ThreadsIn(const QString& uxs) {
+    PatternFileContents f;
+    EXPECT_TRUE(ParsePatternFile(ReadFile(uxs), f));
+    return static_cast<int>(f.threads.size()) - 1;
+}
+
+// Twelve colours so close that their nearest threads coincide: the plain conversion merges them,
+// --distinct gives each its own thread; and auto --threads N gives N threads from a photo-like
+// picture.
+TEST(BwpicConvert, ThreadsAndDistinctGiveExactlyTheThreadsAskedFor) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    PixelBuffer close(48, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 48; ++x) close.At0(x, y) = PixelColour(0x604030 + (x / 4) * 0x010101);
+    const QString in = Bmp(d, "close.bmp", close), out = d + QStringLiteral("/out.uxs");
+    CommandResult r = RunBwpic({QStringLiteral("convert"), in, out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_LT(ThreadsIn(out), 12);
+    r = RunBwpic({QStringLiteral("convert"), in, out, QStringLiteral("--distinct")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ThreadsIn(out), 12);
+
+    std::mt19937 random(5);
+    PixelBuffer photo(240, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const int grain = int(random() % 24);
+            photo.At0(x, y) = PixelColour(std::min(255, x + grain) << 16 | std::min(255, y + grain) << 8 | ((x * y / 150 + grain) & 0xFF));
+        }
+    const QString photoPath = Bmp(d, "photo.bmp", photo);
+    for (int n : {1, 17, 60}) {
+        r = RunBwpic({QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=120"), QStringLiteral("--threads"),
+                      QString::number(n)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(ThreadsIn(out), n);
+    }
+    // The road through the reduced colours stays as it was, byte for byte (the hash of the file
+    // the program wrote before the road to threads existed).
+    r = RunBwpic({QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=80"), QStringLiteral("--colours=20")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(out), QCryptographicHash::Sha1).toHex(), QByteArray("58657959fb0c4a93bf5bd0e5f83cbcde55072df8"));
 }
 
 // auto writes two files: when either cannot be written, neither is left behind.

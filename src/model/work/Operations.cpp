@@ -1,5 +1,7 @@
 #include "model/work/Operations.h"
 
+#include <unordered_map>
+
 #include "base/Shared.h"
 #include "image/IsolatedStitches.h"
 #include "image/Resize.h"
@@ -118,6 +120,90 @@ Convertible CountForConversion(Work& work, const Progress& progress) {
     }
     work.pattern.ColourCount = static_cast<std::int16_t>(count);
     return Convertible::Yes;
+}
+
+ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags, const Progress& progress) {
+    ThreadsOutcome out;
+    if (std::max(work.picture.width, work.picture.height) > MaxPatternSide) {
+        out.op = OpResult::Refused(QStringLiteral("the picture is %1 x %2 pixels; a pattern has at most %3 stitches a side")
+                                       .arg(work.picture.width)
+                                       .arg(work.picture.height)
+                                       .arg(MaxPatternSide));
+        return out;
+    }
+    const int most = std::min(MaxThreads, DistinctThreadColours(palette));
+    if (n < 1 || n > most) {
+        out.op = OpResult::Refused(
+            QStringLiteral("the palette %1 offers 1..%2 distinct threads, not %3").arg(palette.Code).arg(most).arg(n));
+        return out;
+    }
+    // The choice runs on a copy, so that a refusal leaves the picture and writes no step.
+    PixelBuffer picture = work.picture;
+    DistinctThreads chosen;
+    const DistinctProblem problem = ReduceToDistinctThreads(picture, palette, n, chosen, progress);
+    out.pictureColours = chosen.pictureColours;
+    if (problem == DistinctProblem::TooFewColours) {
+        out.op = OpResult::Refused(QStringLiteral("the picture has %1 colours, fewer than the %2 distinct threads asked for")
+                                       .arg(chosen.pictureColours)
+                                       .arg(n));
+        return out;
+    }
+    if (problem != DistinctProblem::None) {
+        out.op = OpResult::Refused(QStringLiteral("the palette %1 cannot give %2 distinct threads").arg(palette.Code).arg(n));
+        return out;
+    }
+    out.meanDifference = chosen.meanDifference;
+    // Every colour with a thread of its own and nothing to remove: like the nearest threads, the
+    // choice only maps the colours and the conversion repaints, so the command keeps one step.
+    const bool mapOnly = n == chosen.pictureColours && (flags & (RemoveSingles | RemoveDoubles)) == 0;
+    std::unordered_map<PixelColour, PixelColour> threadOf;  // picture colour -> thread colour
+    if (mapOnly) {
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            threadOf.emplace(work.picture.pixels[i] & 0xFFFFFF, picture.pixels[i]);
+    } else {
+        work.pattern.ColourCount = static_cast<std::int16_t>(n);
+        QString why;
+        if (!RecordStep(work, false, true, why)) {
+            out.op = StepNotSaved(why);
+            return out;
+        }
+        work.picture = std::move(picture);
+        if (flags & (RemoveSingles | RemoveDoubles)) {
+            out.singlesReplaced = bw::RemoveIsolatedStitches(work.picture, flags);
+            const double area = double(work.picture.width) * double(work.picture.height);
+            out.isolatedRate = static_cast<float>(out.singlesReplaced * 100.0 / area);
+        }
+    }
+
+    // The pattern state as the conversion dialog leaves it: each colour of the picture (now a
+    // thread's own colour, unless only mapped) takes its thread.
+    const int count = CountColours(work.picture, &work.pattern);
+    work.pattern.ColourCount = static_cast<std::int16_t>(count);
+    work.pattern.PaletteCode = palette.Code;
+    work.pattern.PaletteName = palette.DisplayName;
+    std::vector<std::pair<WindowColour, int>> pairs;
+    for (int i = 1; i <= count; ++i) {
+        ThreadRecord& e = work.pattern.Threads[std::size_t(i - 1)];
+        const PixelColour source = SwapRedBlue(e.SourceColour);
+        const WindowColour wanted = SwapRedBlue(mapOnly ? threadOf[source] : source);
+        const auto t = std::find_if(chosen.threads.begin(), chosen.threads.end(), [&](int number) {
+            return (palette.Threads[std::size_t(number - 1)].Colour & 0xFFFFFF) == wanted;
+        });
+        if (t == chosen.threads.end()) continue;  // cannot happen: every colour went to a chosen thread
+        const PaletteThread& thread = palette.Threads[std::size_t(*t - 1)];
+        e.ThreadColour = thread.Colour;
+        e.Reference = thread.Reference;
+        e.Name = thread.Name;
+        e.Red = static_cast<std::uint8_t>(thread.Colour & 0xFF);
+        e.Green = static_cast<std::uint8_t>((thread.Colour >> 8) & 0xFF);
+        e.Blue = static_cast<std::uint8_t>((thread.Colour >> 16) & 0xFF);
+        e.StitchCount = 0;
+        pairs.emplace_back(e.SourceColour, i);
+    }
+    out.lookup.Rebuild(std::move(pairs));
+    out.threads = count;
+    work.saved = false;
+    return out;
 }
 
 OpResult ConvertToThreads(Work& work, const WorkEnv& env, ColourLookup lookup, const Progress& progress) {

@@ -10,6 +10,7 @@
 
 #include "model/convert/ColourReduction.h"
 #include "model/palette/Conversion.h"
+#include "model/palette/DistinctThreads.h"
 #include "model/palette/Palette.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/Steps.h"
@@ -81,6 +82,30 @@ OpResult RemoveIsolatedStitches(Work& work, int flags, int* singles = nullptr, c
 // bwpic) then maps them to a palette's threads with ConvertColours.
 enum class Convertible { Yes, TooLarge, TooManyColours };
 Convertible CountForConversion(Work& work, const Progress& progress = {});
+
+// Reduce to threads: the picture repainted in exactly `n` distinct threads of `palette`, chosen
+// for the eye (model/palette/DistinctThreads.h), then cleared of isolated stitches by `flags`.
+// Records its step first, like the colour reduction. On success the pattern state is ready for
+// ConvertToThreads: the palette is the pattern's, ColourCount and the entries hold the threads
+// left in the picture, and `lookup` ties their colours to the entries. When `n` is the picture's
+// colour count and `flags` is 0, every colour simply gets a thread of its own: the picture stays
+// as it is, no step is recorded, and the entries map its colours to their threads for
+// ConvertToThreads to repaint (one step for the command, as with the nearest threads). No file is
+// read or written but the step. Refused (nothing touched, no step) when the picture is larger than MaxPatternSide,
+// when `n` is outside 1..min(MaxThreads, the range's threads of distinct colour), or when the
+// picture has fewer than `n` colours. The isolated stitch removal may take a thread's last
+// stitches; `threads` then says how many are left.
+struct ThreadsOutcome {
+    OpResult op;
+    ColourLookup lookup;          // for ConvertToThreads
+    int threads = 0;              // distinct threads in the picture after the removal
+    int pictureColours = 0;       // distinct colours of the picture before
+    double meanDifference = 0;    // mean CIEDE2000 per pixel before the removal
+    int singlesReplaced = 0;
+    float isolatedRate = 0;       // as the colour reduction reports it
+};
+ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags,
+                               const Progress& progress = {});
 
 // Convert to pattern, once the pattern state holds the threads and `lookup` ties the colours to
 // them: records the step, repaints the picture in thread colours counting the stitches, records

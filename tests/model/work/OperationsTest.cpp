@@ -162,6 +162,109 @@ TEST(WorkOperations, ConvertThenUndoAndRedoRebuildTheModel) {
     EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::None);
 }
 
+const LoadedPalette& Dmc() {
+    static const LoadedPalette palette = [] {
+        LoadedPalette p;
+        LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), p);
+        return p;
+    }();
+    return palette;
+}
+
+// The road of the conversion dialog with distinct threads: the reduction to threads leaves the
+// pattern state ready, ConvertToThreads finishes, and Undo goes back step by step.
+TEST(WorkOperations, ReduceToThreadsThenConvertGivesExactlyNThreads) {
+    Bench b;
+    PixelBuffer picture = Bands(60, 40, 40);
+    for (PixelColour& c : picture.pixels) c &= 0xFFFFFF;  // as the step files keep it
+    b.Open(picture);
+    float progress = 0;
+    ThreadsOutcome out = ReduceToThreads(b.work, Dmc(), 12, 0, [&](float f) { progress = f; });
+    ASSERT_TRUE(out.op.Ok()) << out.op.error.toStdString();
+    EXPECT_EQ(progress, 1.0f);
+    EXPECT_EQ(out.threads, 12);
+    EXPECT_EQ(out.pictureColours, 40);
+    EXPECT_EQ(b.work.stepCounter, 1);
+    EXPECT_EQ(b.work.pattern.ColourCount, 12);
+    EXPECT_EQ(b.work.pattern.PaletteCode, QStringLiteral("DMC"));
+    EXPECT_FALSE(b.work.pattern.IsConverted());
+    for (int i = 0; i < 12; ++i) {
+        const ThreadRecord& e = b.work.pattern.Threads[std::size_t(i)];
+        EXPECT_EQ(e.ThreadColour, e.SourceColour) << "entry " << i + 1;
+        EXPECT_EQ(out.lookup.FindColour(e.SourceColour), i + 1);
+    }
+    const PixelBuffer reduced = b.work.picture;
+
+    ASSERT_TRUE(ConvertToThreads(b.work, b.workEnv, out.lookup).Ok());
+    EXPECT_TRUE(b.work.pattern.IsConverted());
+    EXPECT_EQ(b.work.model.ThreadCount(), 12);
+    EXPECT_EQ(b.work.picture, reduced);
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, reduced);
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.stepCounter, 0);
+    EXPECT_EQ(b.work.picture, picture);
+}
+
+// A thread for every colour: the choice only maps the colours, and the conversion is one step.
+TEST(WorkOperations, ReduceToThreadsOfEveryColourLeavesThePictureToTheConversion) {
+    Bench b;
+    PixelBuffer picture = Bands(48, 8, 12);
+    for (PixelColour& c : picture.pixels) c &= 0xFFFFFF;
+    picture.At0(0, 0) = BackgroundMarker;
+    b.Open(picture);
+    ThreadsOutcome out = ReduceToThreads(b.work, Dmc(), 12, 0);
+    ASSERT_TRUE(out.op.Ok()) << out.op.error.toStdString();
+    EXPECT_EQ(b.work.stepCounter, 0);
+    EXPECT_EQ(b.work.picture, picture);
+    EXPECT_EQ(b.work.pattern.ColourCount, 12);
+    std::set<WindowColour> threads;
+    for (int i = 0; i < 12; ++i) threads.insert(b.work.pattern.Threads[std::size_t(i)].ThreadColour);
+    EXPECT_EQ(threads.size(), 12u);
+
+    ASSERT_TRUE(ConvertToThreads(b.work, b.workEnv, out.lookup).Ok());
+    EXPECT_EQ(b.work.model.ThreadCount(), 12);
+    EXPECT_EQ(b.work.picture.At0(0, 0), BackgroundMarker);
+    EXPECT_EQ(Colours(b.work.picture).size(), 13u);  // twelve threads and the background
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, picture);
+}
+
+TEST(WorkOperations, ReduceToThreadsRefusesWithoutAStep) {
+    struct Case {
+        const char* what;
+        PixelBuffer p;
+        int n;
+    };
+    const Case cases[] = {
+        {"fewer colours than threads", Bands(60, 40, 40), 41},
+        {"no thread", Bands(60, 40, 40), 0},
+        {"too large", Bands(MaxPatternSide + 1, 2, 40), 10},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        b.Open(c.p);
+        const ThreadsOutcome out = ReduceToThreads(b.work, Dmc(), c.n, 0);
+        EXPECT_EQ(out.op.status, OpResult::Unchanged) << c.what;
+        EXPECT_FALSE(out.op.error.isEmpty()) << c.what;
+        EXPECT_EQ(b.work.stepCounter, 0) << c.what;
+        EXPECT_EQ(b.work.picture, c.p) << c.what;
+    }
+}
+
+// The isolated stitch removal runs after the choice and can take a thread's only stitch.
+TEST(WorkOperations, ReduceToThreadsRemovesIsolatedStitchesAfterwards) {
+    Bench b;
+    PixelBuffer picture(9, 9, 0x8090A0);
+    picture.At0(4, 4) = 0x202020;
+    b.Open(picture);
+    const ThreadsOutcome out = ReduceToThreads(b.work, Dmc(), 2, RemoveSingles);
+    ASSERT_TRUE(out.op.Ok()) << out.op.error.toStdString();
+    EXPECT_EQ(out.singlesReplaced, 1);
+    EXPECT_EQ(out.threads, 1);
+    EXPECT_EQ(b.work.pattern.ColourCount, 1);
+}
+
 TEST(WorkOperations, ProjectSavedAndOpenedAgainOrAnUnreadableOneLeavesTheWork) {
     Bench b;
     if (b.workEnv.archiver.isEmpty()) GTEST_SKIP() << "no archiver";
