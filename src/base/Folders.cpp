@@ -22,6 +22,10 @@ QString Join(const QString& folder, const QString& name) {
 QDateTime SystemClock::Now() { return QDateTime::currentDateTime(); }
 int SystemClock::Random(int upper) { return static_cast<int>(QRandomGenerator::global()->bounded(upper)); }
 
+QString ConverterProgramIn(const QString& programFolder) {
+    return programFolder + QLatin1Char('/') + QLatin1String(ConverterOriginalName);
+}
+
 Folders ResolveFolders(const QString& programFolder) {
     Folders f;
     f.program = programFolder;
@@ -107,8 +111,8 @@ std::unique_ptr<WorkFolderClaim> PrepareFolders(Folders& f, Clock& clock) {
 
     for (const char* sub : ProgramSubfolders) MakeFolder(f.Sub(QLatin1String(sub)));
 
-    if (FileExists(f.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl"), true) && !f.workFolder.isEmpty()) {
-        const QString target = f.Work(QStringLiteral("IO.exe"));
+    if (FileExists(ConverterProgramIn(f.program), true) && !f.workFolder.isEmpty()) {
+        const QString target = f.Work(QLatin1String(ConverterCopyName));
         if (QFile::copy(LastTestedPath(), target)) {
             QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeUser);
             f.converter = target;

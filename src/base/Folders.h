@@ -28,6 +28,12 @@ struct Folders {
 
 // The marker file that makes the program folder the data folder.
 inline constexpr const char* DataFolderMarker = "BrindlewaxPic.$$$";
+// The image converter: its original in the program folder and the copy start-up puts in the
+// working folder.
+inline constexpr const char* ConverterOriginalName = "Tables/PictOut.tbl";
+inline constexpr const char* ConverterCopyName = "IO.exe";
+QString ConverterProgramIn(const QString& programFolder);
+
 inline constexpr const char* ProgramSubfolders[] = {"Help",   "Languages", "Palettes",  "Samples", "Shapes",
                                                    "Sounds", "Tables",    "Templates", "Textures"};
 

@@ -1,7 +1,8 @@
+#include "bwpic/Command.h"
+
 #include <cstdio>
 
-#include "base/Ansi.h"
-#include "bwpic/Command.h"
+#include "image/PixelBuffer.h"
 #include "model/text/TextCatalog.h"
 
 namespace bw::cli {
@@ -32,6 +33,17 @@ int Fail(const QString& message) {
 int UsageError(const QString& message) {
     std::fprintf(stderr, "bwpic: %s (see bwpic --help)\n", message.toUtf8().constData());
     return 2;
+}
+
+QString ColourHex(std::uint32_t windowColour) {
+    return QStringLiteral("%1").arg(SwapRedBlue(windowColour) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString ThreadLine(int number, const QString& reference, const QString& name, std::uint32_t windowColour,
+                   long long stitches) {
+    // One pass of arg: a "%" in a reference or name stays as it is.
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5 stitches")
+        .arg(QString::number(number), reference, name, ColourHex(windowColour), QString::number(stitches));
 }
 
 namespace {
@@ -73,47 +85,64 @@ const std::vector<Command>& Commands() {
          "Prints the text of TAG (four hexadecimal digits) from the language file LANGUAGE.lng,\n"
          "with %1..%4 and the plural markers filled from T1..T4. --hotkeys keeps the access-key\n"
          "markers (&); --double-ampersands shows every ampersand literally.",
+         {{"--hotkeys"}, {"--double-ampersands"}},
          RunText},
         {"count", "count IN",
          "Prints the number of colours of the picture IN (BMP, GIF or JPEG), the background\n"
          "marker colour (red 255, green 254, blue 255) not counted: 0 to 255, or 256 when it\n"
          "has more than 255.",
+         {},
          RunCount},
         {"size", "size PERCENT IN OUT.bmp",
          "Adjust size: shrinks the picture IN to PERCENT of its size with the area-averaging\n"
          "filter and writes OUT.bmp. PERCENT must lie in the range the size dialog allows for\n"
          "this picture (the longer side at most 999 and at least 10 stitches).",
+         {},
          RunSize},
         {"reduce", "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
          "Reduces IN to at most N colours (3..255) through the image converter, in grey shades\n"
          "with --grey, then replaces isolated single (--singles) and double (--doubles)\n"
          "stitches. Prints the isolated-stitch rate in per cent with one decimal.",
+         {{"--grey"}, {"--singles"}, {"--doubles"}},
          RunReduce},
         {"isolated", "isolated singles|doubles|both IN OUT.bmp",
          "Replaces isolated single and/or double stitches by the colour around them. Prints the\n"
          "number of single stitches replaced.",
+         {},
          RunIsolated},
         {"convert", "convert IN OUT.uxs [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
          "Maps every colour of IN to the nearest thread of the palette CODE (default DMC) and\n"
          "writes the pattern file OUT.uxs with the texts given. Fails when the picture is larger\n"
          "than 999 stitches a side or has more than 255 colours.",
+         {{"--palette", true}, {"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true},
+          {"--notes", true}},
          RunConvert},
         {"auto", "auto IN OUT.uxs [--max-side S] [--colours N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
          "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
          "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
          "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
          "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.",
+         {{"--max-side", true}, {"--colours", true}, {"--grey"}, {"--singles"}, {"--doubles"}, {"--palette", true},
+          {"--project", true}},
          RunAuto},
         {"palette", "palette CODE",
          "Prints the thread palette CODE, one thread a line: reference TAB name TAB RRGGBB.",
+         {},
          RunPalette},
         {"info", "info FILE",
          "Describes a pattern file (.uxs): its size, its threads with their stitch counts and its\n"
          "texts; or a project (.bwp): its steps, archive and frame, the size of its current\n"
          "picture, its threads when converted, and its pattern information.",
+         {},
          [](Context& c) { return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c); }},
     };
     return commands;
+}
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& c : Commands())
+        if (name == QLatin1String(c.name)) return &c;
+    return nullptr;
 }
 
 }  // namespace bw::cli

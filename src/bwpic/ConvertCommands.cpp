@@ -1,39 +1,23 @@
 // Subcommands of the road from picture to pattern: size, colour reduction, isolated stitches,
 // conversion to threads with the pattern file, the whole road at once, palettes and pattern
-// files described. Each runs the model functions the windows run.
-#include <QDir>
-#include <QFileInfo>
+// files described. Each runs the Work operations the windows run.
+#include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "model/picture/PictureFiles.h"
-#include "base/Shared.h"
 #include "bwpic/Command.h"
-#include "model/convert/ColourCount.h"
-#include "model/convert/ColourReduction.h"
-#include "model/palette/Conversion.h"
-#include "image/IsolatedStitches.h"
-#include "model/palette/Palette.h"
-#include "model/convert/PatternSize.h"
-#include "model/picture/ScaledLoad.h"
-#include "model/pattern/Archive.h"
-#include "model/pattern/PatternFile.h"
-#include "model/pattern/ProjectFile.h"
-#include "model/pattern/Steps.h"
-#include "pictout/Quantize.h"
-#include "model/text/TextCatalog.h"
 #include "image/BmpFile.h"
+#include "image/IsolatedStitches.h"
+#include "model/convert/PatternSize.h"
+#include "model/pattern/PatternFile.h"
+#include "model/picture/PictureFiles.h"
+#include "model/picture/ScaledLoad.h"
+#include "model/text/TextCatalog.h"
+#include "model/work/Operations.h"
+#include "pictout/Quantize.h"
 
 namespace bw::cli {
-
-bool TakesValue(const QString& option) {
-    static const char* const names[] = {"--palette", "--title", "--author", "--rights", "--website",
-                                        "--notes",   "--max-side", "--colours", "--project"};
-    for (const char* n : names)
-        if (option == QLatin1String(n)) return true;
-    return false;
-}
 
 namespace {
 
@@ -66,13 +50,23 @@ int RemovalFlags(const Context& c) {
 // "0.0" style: the rate rounded half up to one decimal, as the colour reduction message shows it.
 QString OneDecimal(double value) { return QString::number(std::floor(value * 10 + 0.5) / 10, 'f', 1); }
 
-// A working folder for one run, with the converter reached in the program folder.
-struct Work {
-    QTemporaryDir dir;
-    ConverterPaths converter;
-    explicit Work(const QString& programFolder) {
-        converter.workFolder = dir.path();
-        converter.fallback = programFolder + QStringLiteral("/Tables/PictOut.tbl");
+// What a subcommand's operations need: the program folder's palette keys and English texts
+// (for the pattern file), and a working folder when steps or the converter program need one.
+struct Batch {
+    PaletteKeys keys;
+    TextCatalog english;
+    WorkEnv env;
+    std::unique_ptr<QTemporaryDir> folder;
+    Work work;
+
+    Batch(const QString& programFolder, bool withFolder) {
+        keys.Load(programFolder + QStringLiteral("/Tables"));
+        english.LoadFile(programFolder + QStringLiteral("/Languages/English.lng"));
+        env = WorkEnvFor(programFolder, keys, english);
+        if (withFolder) {
+            folder = std::make_unique<QTemporaryDir>();
+            if (folder->isValid()) work.folder = folder->path();
+        }
     }
 };
 
@@ -81,86 +75,41 @@ bool LinkedConverter(PixelBuffer& picture, int target, bool grey, std::string& e
     return grey ? ReduceToGrey(picture, target, error) : ReduceColours(picture, target, error);
 }
 
-// The colour reduction. The converter program reads the step's snapshot, so the step is saved
-// first; `linked` reduces in this process, and then the step is saved only for a project.
-int Reduce(Work& work, PixelBuffer& picture, PatternState& state, int& stepCounter, int target, bool grey, int flags,
-           const QString& input, ReductionResult& result, bool keepSteps, const LinkedReduction& linked = {}) {
-    StepWork steps{work.dir.path(), picture, state, stepCounter};
-    QString why;
-    if ((keepSteps || !linked) && !SaveStep(steps, false, true, &why))
-        return Fail(QStringLiteral("%1: %2").arg(work.dir.path(), why));
-    state.ColourCount = static_cast<std::int16_t>(target);
-    result = ReduceColours(picture, work.converter, stepCounter, target, grey, flags, {}, linked);
-    if (!result.reduced) {
-        const QString reason = result.error.isEmpty() ? QStringLiteral("the image converter is missing") : result.error;
-        return Fail(QStringLiteral("%1: %2").arg(input, reason));
-    }
-    return 0;
-}
-
-// The conversion road after the colours are few enough: nearest threads, the picture repainted
-// and counted, the model built and the pattern file written.
+// What the pattern file is made with.
 struct PatternJob {
-    QString programFolder;
     QString paletteCode;
     PatternInfo info;
-    QString output;
-    // A second file written with the pattern file (the project of auto): it runs once the
-    // pattern file's bytes wait beside `output`, so that a failure of either leaves neither;
-    // non-zero is its exit status. Should the pattern file then fail, `alongsidePath` is removed.
-    std::function<int()> alongside;
-    QString alongsidePath;
 };
 
-int ConvertAndWrite(const PatternJob& job, const QString& input, PixelBuffer& picture, PatternState& state,
-                    StepWork* steps) {
-    if (std::max(picture.width, picture.height) > MaxPatternSide)
-        return Fail(QStringLiteral("%1: the picture is %2 x %3 pixels; a pattern has at most %4 stitches a side")
-                        .arg(input)
-                        .arg(picture.width)
-                        .arg(picture.height)
-                        .arg(MaxPatternSide));
-    const int n = CountColours(picture, &state);
-    if (n > MaxThreads)
-        return Fail(QStringLiteral("%1: the picture has more than %2 colours; reduce them first").arg(input).arg(MaxThreads));
-    state.ColourCount = static_cast<std::int16_t>(n);
-    LoadedPalette palette;
-    const PaletteProblem problem = LoadPalette(job.programFolder + QStringLiteral("/Palettes"), job.paletteCode, palette);
-    if (problem != PaletteProblem::None) return Fail(DescribePaletteProblem(problem, job.paletteCode));
-    PaletteKeys keys;
-    keys.Load(job.programFolder + QStringLiteral("/Tables"));
-    state.PaletteCode = job.paletteCode;
-    state.PaletteName = palette.DisplayName;
-    ColourLookup lookup;
-    ConvertColours(state, palette, lookup);
-    QString why;
-    if (steps && !SaveStep(*steps, false, true, &why)) return Fail(why);
-    ReplaceColours(picture, state, lookup, true, picture);
-    if (steps && !SaveStep(*steps, true, false, &why)) return Fail(why);
-    state.Converted = -1;
-
-    TextCatalog catalog;
-    catalog.LoadFile(job.programFolder + QStringLiteral("/Languages/English.lng"));
-    PatternInfo info = job.info;
-    PatternModel model;
-    BuildPatternModel(ThreadListItems(state), picture, state.PaletteCode, keys, info,
-                      {catalog.LookupText(0x2F01), false, {}}, model);
-    const QByteArray bytes = EncodePatternFile(model, info, CreatorLine(catalog));
-    // Written beside the target and renamed over it; never committed when anything fails.
-    QSaveFile file(job.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return Fail(QStringLiteral("%1: %2").arg(job.output, file.errorString()));
-    if (job.alongside)
-        if (int rc = job.alongside()) return rc;
-    if (!file.commit()) {
-        if (!job.alongsidePath.isEmpty()) QFile::remove(job.alongsidePath);
-        return Fail(QStringLiteral("%1: %2").arg(job.output, file.errorString()));
+// The conversion road once the colours are few enough: the colours counted, mapped to the
+// nearest threads of the palette, the picture repainted, counted and the model built.
+int Convert(Batch& b, const QString& programFolder, const PatternJob& job, const QString& input) {
+    Work& work = b.work;
+    switch (CountForConversion(work)) {
+        case Convertible::TooLarge:
+            return Fail(QStringLiteral("%1: the picture is %2 x %3 pixels; a pattern has at most %4 stitches a side")
+                            .arg(input)
+                            .arg(work.picture.width)
+                            .arg(work.picture.height)
+                            .arg(MaxPatternSide));
+        case Convertible::TooManyColours:
+            return Fail(QStringLiteral("%1: the picture has more than %2 colours; reduce them first").arg(input).arg(MaxThreads));
+        case Convertible::Yes: break;
     }
+    LoadedPalette palette;
+    const PaletteProblem problem = LoadPalette(programFolder + QStringLiteral("/Palettes"), job.paletteCode, palette);
+    if (problem != PaletteProblem::None) return Fail(DescribePaletteProblem(problem, job.paletteCode));
+    work.pattern.PaletteCode = job.paletteCode;
+    work.pattern.PaletteName = palette.DisplayName;
+    ColourLookup lookup;
+    ConvertColours(work.pattern, palette, lookup);
+    work.info = job.info;
+    const OpResult converted = ConvertToThreads(work, b.env, std::move(lookup));
+    if (!converted.Ok()) return Fail(QStringLiteral("%1: %2").arg(work.folder, converted.error));
     return 0;
 }
 
 bool ReadJob(const Context& c, PatternJob& job, int& code) {
-    job.programFolder = c.programFolder;
     job.paletteCode = c.HasOption(QStringLiteral("--palette")) ? c.OptionValue(QStringLiteral("--palette")) : QStringLiteral("DMC");
     if (job.paletteCode.size() != 3) {
         code = UsageError(QStringLiteral("--palette needs a three-character palette code, not \"%1\"").arg(job.paletteCode));
@@ -196,8 +145,11 @@ int RunSize(Context& c) {
                               .arg(limits.highest)
                               .arg(picture.width)
                               .arg(picture.height));
-    if (!AdjustSize(picture, percent)) return Fail(QStringLiteral("%1: nothing left at %2 %").arg(c.args[1]).arg(percent));
-    return WriteBmp(c.args[2], picture);
+    Batch b(c.programFolder, false);
+    b.work.picture = std::move(picture);
+    const OpResult sized = AdjustSize(b.work, percent);
+    if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[1], sized.error));
+    return WriteBmp(c.args[2], b.work.picture);
 }
 
 int RunReduce(Context& c) {
@@ -208,15 +160,15 @@ int RunReduce(Context& c) {
     PixelBuffer picture;
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
-    Work work(c.programFolder);
-    PatternState state;
-    int stepCounter = 0;
-    ReductionResult result;
-    if (int rc = Reduce(work, picture, state, stepCounter, target, c.HasOption(QStringLiteral("--grey")), RemovalFlags(c),
-                        c.args[1], result, false))
-        return rc;
-    if (int rc = WriteBmp(c.args[2], picture)) return rc;
-    Print(OneDecimal(result.isolatedRate));
+    // The converter program reads the picture from a step snapshot in a working folder.
+    Batch b(c.programFolder, true);
+    if (b.work.folder.isEmpty()) return Fail(QStringLiteral("cannot make a temporary folder"));
+    b.work.picture = std::move(picture);
+    const ReduceOutcome reduced =
+        ReduceColours(b.work, b.env, target, c.HasOption(QStringLiteral("--grey")), RemovalFlags(c));
+    if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[1], reduced.op.error));
+    if (int rc = WriteBmp(c.args[2], b.work.picture)) return rc;
+    Print(OneDecimal(reduced.result.isolatedRate));
     return 0;
 }
 
@@ -231,9 +183,32 @@ int RunIsolated(Context& c) {
     PixelBuffer picture;
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
-    const int singles = RemoveIsolatedStitches(picture, flags);
-    if (int rc = WriteBmp(c.args[2], picture)) return rc;
+    Batch b(c.programFolder, false);
+    b.work.picture = std::move(picture);
+    int singles = 0;
+    const OpResult removed = RemoveIsolatedStitches(b.work, flags, &singles);
+    if (!removed.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[1], removed.error));
+    if (int rc = WriteBmp(c.args[2], b.work.picture)) return rc;
     Print(QString::number(singles));
+    return 0;
+}
+
+// Writes the pattern file of the work, with the project beside it when `project` is given: the
+// pattern's bytes wait beside OUT.uxs while the project is written, and only then replace it, so
+// that a failure of either leaves neither.
+int WriteOutputs(Batch& b, const QString& output, const QString& project) {
+    const QByteArray bytes = EncodePatternFile(b.work.model, b.work.info, b.env.creatorLine);
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return Fail(QStringLiteral("%1: %2").arg(output, file.errorString()));
+    if (!project.isEmpty()) {
+        const OpResult saved = SaveProject(b.work, b.env, ProjectSaveOptions{}, project);
+        if (!saved.Ok()) return Fail(QStringLiteral("%1: %2").arg(project, saved.error));
+    }
+    if (!file.commit()) {
+        if (!project.isEmpty()) QFile::remove(project);
+        return Fail(QStringLiteral("%1: %2").arg(output, file.errorString()));
+    }
     return 0;
 }
 
@@ -242,11 +217,13 @@ int RunConvert(Context& c) {
     PatternJob job;
     int code = 0;
     if (!ReadJob(c, job, code)) return code;
-    job.output = c.args[1];
     PixelBuffer picture;
     if (!Load(c.args[0], picture, code)) return code;
-    PatternState state;
-    return ConvertAndWrite(job, c.args[0], picture, state, nullptr);
+    Batch b(c.programFolder, false);
+    b.work.picture = std::move(picture);
+    if (int rc = Convert(b, c.programFolder, job, c.args[0])) return rc;
+    const OpResult written = WritePattern(b.work, b.env, c.args[1]);
+    return written.Ok() ? 0 : Fail(QStringLiteral("%1: %2").arg(c.args[1], written.error));
 }
 
 int RunAuto(Context& c) {
@@ -254,7 +231,6 @@ int RunAuto(Context& c) {
     PatternJob job;
     int code = 0;
     if (!ReadJob(c, job, code)) return code;
-    job.output = c.args[1];
     int maxSide = 100, colours = 30;
     if (c.HasOption(QStringLiteral("--max-side")) &&
         (!ParseInt(c.OptionValue(QStringLiteral("--max-side")), maxSide) || maxSide < 1 || maxSide > MaxPatternSide))
@@ -264,37 +240,24 @@ int RunAuto(Context& c) {
          colours > MaxTargetColours))
         return UsageError(QStringLiteral("--colours must be %1..%2").arg(MinTargetColours).arg(MaxTargetColours));
     const QString project = c.OptionValue(QStringLiteral("--project"));
-    QString archiver;
-    if (!project.isEmpty()) {
-        archiver = FindArchiver(c.programFolder);
-        if (archiver.isEmpty()) return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));
-    }
 
+    // Only a project keeps the steps; without one nothing is written but the pattern file.
+    Batch b(c.programFolder, !project.isEmpty());
+    if (!project.isEmpty()) {
+        if (b.env.archiver.isEmpty()) return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));
+        if (b.work.folder.isEmpty()) return Fail(QStringLiteral("cannot make a temporary folder"));
+    }
     PixelBuffer picture;
     QString why;
     if (!LoadPictureFitted(c.args[0], maxSide, picture, &why)) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
-    Work work(c.programFolder);
-    PatternState state;
-    int stepCounter = 0;
-    ReductionResult result;
-    if (int rc = Reduce(work, picture, state, stepCounter, colours, c.HasOption(QStringLiteral("--grey")), RemovalFlags(c),
-                        c.args[0], result, !project.isEmpty(), LinkedConverter))
-        return rc;
-    StepWork steps{work.dir.path(), picture, state, stepCounter};
-    if (!project.isEmpty()) {
-        job.alongsidePath = project;
-        job.alongside = [&] {
-            ProjectSaveOptions options;
-            options.info = job.info;
-            if (options.info.Title.isEmpty()) {
-                TextCatalog catalog;
-                catalog.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
-                options.info.Title = catalog.LookupText(0x2F01);
-            }
-            return SaveProject(steps, archiver, options, project, why) ? 0 : Fail(QStringLiteral("%1: %2").arg(project, why));
-        };
-    }
-    return ConvertAndWrite(job, c.args[0], picture, state, project.isEmpty() ? nullptr : &steps);
+    TakeNewPicture(b.work, std::move(picture), PictureSource::File);
+    // The history starts at the picture as opened; the information takes no defaults but the title.
+    b.work.infoDefaults = false;
+    const ReduceOutcome reduced = ReduceColours(b.work, b.env, colours, c.HasOption(QStringLiteral("--grey")),
+                                                RemovalFlags(c), {}, LinkedConverter);
+    if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], reduced.op.error));
+    if (int rc = Convert(b, c.programFolder, job, c.args[0])) return rc;
+    return WriteOutputs(b, c.args[1], project);
 }
 
 int RunPalette(Context& c) {
@@ -303,11 +266,9 @@ int RunPalette(Context& c) {
     const PaletteProblem problem = LoadPalette(c.programFolder + QStringLiteral("/Palettes"), c.args[0], palette);
     if (problem != PaletteProblem::None) return Fail(DescribePaletteProblem(problem, c.args[0]));
     for (const PaletteThread& t : palette.Threads)
-        Print(t.Reference + QLatin1Char('\t') + t.Name + QLatin1Char('\t') +
-              QStringLiteral("%1").arg(SwapRedBlue(t.Colour) & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        Print(t.Reference + QLatin1Char('\t') + t.Name + QLatin1Char('\t') + ColourHex(t.Colour));
     return 0;
 }
-
 int RunInfo(Context& c) {
     if (c.args.size() != 1) return UsageError(QStringLiteral("info needs FILE"));
     const QString& path = c.args[0];
@@ -328,12 +289,8 @@ int RunInfo(Context& c) {
     Print(QStringLiteral("Threads: %1").arg(f.threads.size() - 1));
     for (std::size_t i = 1; i < f.threads.size(); ++i) {
         const PatternThread& t = f.threads[i];
-        // One pass of arg: a "%" in a reference or name stays as it is.
-        Print(QStringLiteral("%1\t%2\t%3\t%4\t%5 stitches")
-                  .arg(QString::number(i), t.References[0], t.Names[0],
-                       QStringLiteral("%1").arg(SwapRedBlue(static_cast<std::uint32_t>(t.Colours[0])) & 0xFFFFFF, 6, 16,
-                                                QLatin1Char('0')),
-                       QString::number(stitches[i])));
+        Print(ThreadLine(static_cast<int>(i), t.References[0], t.Names[0], static_cast<std::uint32_t>(t.Colours[0]),
+                         stitches[i]));
     }
     Print(QStringLiteral("Fabric: %1 cells without a stitch").arg(stitches[0]));
     const std::pair<const char*, int> texts[] = {{"Title", 2}, {"Author", 0}, {"Rights notice", 1}, {"Web site", 8}};

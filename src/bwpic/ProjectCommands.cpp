@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "bwpic/Command.h"
-#include "model/pattern/Archive.h"
 #include "model/pattern/ProjectFile.h"
-#include "model/pattern/Steps.h"
+#include "model/text/TextCatalog.h"
+#include "model/work/Operations.h"
 
 namespace bw::cli {
 namespace {
@@ -20,23 +20,24 @@ int ProjectInfo(const Context& c, const QString& path) {
     if (!DecodeProjectFile(file.readAll(), header, error)) return Fail(QStringLiteral("%1: %2").arg(path, error));
     file.close();
 
-    // The steps are unpacked, checked as the program checks them, into a folder of our own.
-    QTemporaryDir work;
-    if (!work.isValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
-    ProjectFile project;
-    if (!UnpackProject(path, work.path(), FindArchiver(c.programFolder), project, error))
-        return Fail(QStringLiteral("%1: %2").arg(path, error));
-    PixelBuffer picture;
-    PatternState state;
-    int counter = project.stepCounter;
-    StepWork steps{work.path(), picture, state, counter};
-    const RestoredStep current = RestoreStep(steps, counter + 1);
-    if (!current.picture) return Fail(QStringLiteral("%1: the current picture cannot be read").arg(path));
+    // The project is opened as the program opens it, into a working folder of our own.
+    PaletteKeys keys;
+    keys.Load(c.programFolder + QStringLiteral("/Tables"));
+    TextCatalog english;
+    english.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
+    QTemporaryDir folder;
+    if (!folder.isValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
+    Work work;
+    work.folder = folder.path();
+    const ProjectOpened opened = OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
+    if (!opened.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, opened.op.error));
+    const PixelBuffer& picture = work.picture;
+    const PatternState& state = work.pattern;
 
     Print(QStringLiteral("Project: %1").arg(QFileInfo(path).fileName()));
-    Print(QStringLiteral("Steps: %1").arg(project.stepCounter));
+    Print(QStringLiteral("Steps: %1").arg(work.stepCounter));
     Print(QStringLiteral("Archive: %1").arg(ArchiveKind(header.archive)));
-    Print(QStringLiteral("Frame: %1").arg(project.frame >= 0 ? QString::number(project.frame) : QStringLiteral("none")));
+    Print(QStringLiteral("Frame: %1").arg(opened.frame >= 0 ? QString::number(opened.frame) : QStringLiteral("none")));
     Print(QStringLiteral("Size: %1 x %2 stitches").arg(picture.width).arg(picture.height));
     Print(QStringLiteral("Converted: %1").arg(state.IsConverted() ? QStringLiteral("yes") : QStringLiteral("no")));
     Print(QStringLiteral("Palette: %1 %2").arg(state.PaletteCode, state.PaletteName).trimmed());
@@ -45,14 +46,10 @@ int ProjectInfo(const Context& c, const QString& path) {
         Print(QStringLiteral("Threads: %1").arg(count));
         for (int i = 0; i < count; ++i) {
             const ThreadRecord& t = state.Threads[static_cast<std::size_t>(i)];
-            // One pass of arg: a "%" in a reference or name stays as it is.
-            Print(QStringLiteral("%1\t%2\t%3\t%4\t%5 stitches")
-                      .arg(QString::number(i + 1), t.Reference, t.Name,
-                           QStringLiteral("%1").arg(SwapRedBlue(t.ThreadColour) & 0xFFFFFF, 6, 16, QLatin1Char('0')),
-                           QString::number(t.StitchCount)));
+            Print(ThreadLine(i + 1, t.Reference, t.Name, t.ThreadColour, t.StitchCount));
         }
     }
-    const PatternInfo& info = project.info;
+    const PatternInfo& info = opened.storedInfo;
     Print(QStringLiteral("Title: %1").arg(info.Title));
     Print(QStringLiteral("Author: %1").arg(info.Author));
     Print(QStringLiteral("Rights notice: %1").arg(info.RightsNotice));

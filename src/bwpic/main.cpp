@@ -1,7 +1,6 @@
 // bwpic: the batch command. Runs the program's operations without windows.
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "bwpic/Command.h"
@@ -17,6 +16,21 @@ void PrintHelp() {
     std::puts("\nbwpic SUBCOMMAND --help describes one subcommand. Exit status: 0 success, 1 failure,\n"
               "2 usage error. The program folder (languages, palettes, tables) is found beside this\n"
               "program unless --program-folder names it.");
+}
+
+// Whether any subcommand's option of that name takes a value: an option written before the
+// subcommand's name then still takes its value along.
+bool AnyTakesValue(const QString& option) {
+    for (const Command& c : Commands())
+        for (const Option& o : c.options)
+            if (o.takesValue && option == QLatin1String(o.name)) return true;
+    return false;
+}
+
+const Option* FindOption(const Command& command, const QString& name) {
+    for (const Option& o : command.options)
+        if (name == QLatin1String(o.name)) return &o;
+    return nullptr;
 }
 
 }  // namespace
@@ -41,7 +55,10 @@ int main(int argc, char** argv) {
             help = true;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             // Options that take a value are written "--name VALUE" or "--name=VALUE".
-            if (!a.contains(QLatin1Char('=')) && TakesValue(a) && i + 1 < all.size()) ctx.options << a + QLatin1Char('=') + all[++i];
+            const Command* command = name.isEmpty() ? nullptr : FindCommand(name);
+            const Option* option = command ? FindOption(*command, a) : nullptr;
+            const bool takesValue = command ? option && option->takesValue : AnyTakesValue(a);
+            if (!a.contains(QLatin1Char('=')) && takesValue && i + 1 < all.size()) ctx.options << a + QLatin1Char('=') + all[++i];
             else ctx.options << a;
         } else if (name.isEmpty()) {
             name = a;
@@ -53,24 +70,21 @@ int main(int argc, char** argv) {
         PrintHelp();
         return help ? 0 : 2;
     }
-    for (const Command& c : Commands()) {
-        if (name != QLatin1String(c.name)) continue;
-        if (help) {
-            std::printf("usage: bwpic %s\n\n%s\n", c.usage, c.help);
-            return 0;
-        }
-        // A misspelt option, or one of another subcommand, would otherwise be ignored and the
-        // command run as if it had not been given.
-        const QString usage = QLatin1String(c.usage);
-        for (const QString& option : ctx.options) {
-            const QString optionName = option.section(QLatin1Char('='), 0, 0);
-            static const QRegularExpression word(QStringLiteral("^--[a-z-]+$"));
-            const QRegularExpression known(QStringLiteral("(^|[ \\[])") + QRegularExpression::escape(optionName) +
-                                           QStringLiteral("([] =]|$)"));
-            if (!word.match(optionName).hasMatch() || !known.match(usage).hasMatch())
-                return UsageError(QStringLiteral("%1 takes no option %2").arg(name, optionName));
-        }
-        return c.run(ctx);
+    const Command* command = FindCommand(name);
+    if (!command) return UsageError(QStringLiteral("unknown subcommand \"%1\"").arg(name));
+    if (help) {
+        std::printf("usage: bwpic %s\n\n%s\n", command->usage, command->help);
+        return 0;
     }
-    return UsageError(QStringLiteral("unknown subcommand \"%1\"").arg(name));
+    // A misspelt option, or one of another subcommand, would otherwise be ignored and the
+    // command run as if it had not been given.
+    for (const QString& option : ctx.options) {
+        const QString optionName = option.section(QLatin1Char('='), 0, 0);
+        const Option* known = FindOption(*command, optionName);
+        if (!known) return UsageError(QStringLiteral("%1 takes no option %2").arg(name, optionName));
+        if (known->takesValue != option.contains(QLatin1Char('=')))
+            return UsageError(known->takesValue ? QStringLiteral("%1 needs a value").arg(optionName)
+                                                : QStringLiteral("%1 takes no value").arg(optionName));
+    }
+    return command->run(ctx);
 }

@@ -4,34 +4,18 @@
 #include <QImage>
 
 #include "model/pattern/PatternFile.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
-#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;
 
 namespace {
 
-// A picture of `colours` vertical bands, each `band` pixels wide.
-PixelBuffer Bands(int w, int h, int colours) {
-    PixelBuffer p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.At0(x, y) = PixelColour((x * colours / w) * 0x0A0703 + 0x102030);
-    return p;
-}
-
 QString Bmp(const QString& folder, const char* name, const PixelBuffer& p) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    std::string why;
-    EXPECT_TRUE(WriteBmpFile(path.toStdString(), p, why));
+    EXPECT_TRUE(WriteBmp(path, p));
     return path;
-}
-
-PixelBuffer ReadBmp(const QString& path) {
-    PixelBuffer p;
-    std::string why;
-    EXPECT_TRUE(ReadBmpFile(path.toStdString(), p, why)) << why;
-    return p;
 }
 
 }  // namespace
@@ -56,7 +40,7 @@ TEST(BwpicConvert, TheRoadStepByStep) {
     lone.At(3, 3) = 0xFF0000;
     r = RunBwpic({QStringLiteral("isolated"), QStringLiteral("both"), Bmp(d, "lone.bmp", lone), d + QStringLiteral("/clean.bmp")});
     EXPECT_EQ(r.out, QStringLiteral("1\n"));
-    EXPECT_EQ(ReadBmp(d + QStringLiteral("/clean.bmp")), PixelBuffer(5, 5, 0x808080));
+    EXPECT_TRUE(SamePicture(ReadBmp(d + QStringLiteral("/clean.bmp")), PixelBuffer(5, 5, 0x808080)));
 
     const QString uxs = d + QStringLiteral("/six.uxs");
     r = RunBwpic({QStringLiteral("convert"), d + QStringLiteral("/six.bmp"), uxs, QStringLiteral("--palette"), QStringLiteral("ANC"),
@@ -176,7 +160,7 @@ TEST(BwpicConvert, InfoPrintsThreadNamesAsTheyAre) {
     ASSERT_TRUE(WritePatternFile(uxs, model, PatternInfo{}, QString()));
     const CommandResult r = RunBwpic({QStringLiteral("info"), uxs});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\n1\t%3\tRose %5 %4\tff0000\t1 stitches\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n1\t%3\tRose %5 %4\tFF0000\t1 stitches\n"))) << r.out.toStdString();
 }
 
 TEST(BwpicConvert, PalettePrintsEveryThread) {

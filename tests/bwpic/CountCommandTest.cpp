@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
-#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -17,8 +17,7 @@ QString WritePicture(const QTemporaryDir& dir, int colours, int markers) {
     for (int i = 0; i < colours; ++i) p.At0(i, 0) = p.At0(i, 1) = static_cast<PixelColour>(i * 7);
     for (int i = colours; i < n; ++i) p.At0(i, 0) = p.At0(i, 1) = BackgroundMarker;
     const QString path = dir.path() + QStringLiteral("/p%1-%2.bmp").arg(colours).arg(markers);
-    std::string error;
-    EXPECT_TRUE(WriteBmpFile(path.toStdString(), p, error)) << error;
+    EXPECT_TRUE(WriteBmp(path, p));
     return path;
 }
 

@@ -36,7 +36,7 @@ TEST(BwpicInfo, DescribesAProject) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), std::string("Project: rose.bwp\nSteps: 2\nArchive: 7z\nFrame: 3\nSize: 12 x 7 stitches\n"
                                     "Converted: yes\nPalette: DMC DMC Stranded Cotton\nThreads: 2\n"
-                                    "1\t321\tRed\tfe0000\t80 stitches\n2\tB5200\tSnow White\tffffff\t4 stitches\n"
+                                    "1\t321\tRed\tFE0000\t80 stitches\n2\tB5200\tSnow White\tFFFFFF\t4 stitches\n"
                                     "Title: Rose\nAuthor: Ann\nRights notice: (c)\nWeb site: w.org\nNotes:\n  one\n  two\n"));
 
     // The samples that come with the program.

@@ -3,17 +3,13 @@
 #include <QTemporaryDir>
 
 #include "image/BmpFile.h"
+#include "support/Pictures.h"
+#include "support/TestSupport.h"
 
 using namespace bw;
+using namespace bw::test;
 
 namespace {
-
-PixelBuffer Sample(int w, int h) {
-    PixelBuffer p(w, h);
-    for (int y = 1; y <= h; ++y)
-        for (int x = 1; x <= w; ++x) p.At(x, y) = (x * 37 % 256) << 16 | (y * 91 % 256) << 8 | ((x + y) % 256);
-    return p;
-}
 
 // Builds a BMP by hand: bits 24 or 32, top-down or bottom-up.
 std::vector<std::uint8_t> HandMade(const PixelBuffer& p, int bits, bool topDown) {
@@ -42,13 +38,13 @@ std::vector<std::uint8_t> HandMade(const PixelBuffer& p, int bits, bool topDown)
 }  // namespace
 
 TEST(BmpFile, ReadsEveryLayoutWeAccept) {
-    const PixelBuffer p = Sample(7, 5);  // odd width exercises row padding
+    const PixelBuffer p = Gradient(7, 5);  // odd width exercises row padding
     for (int bits : {24, 32})
         for (bool topDown : {false, true}) {
             PixelBuffer got;
             std::string error;
             ASSERT_TRUE(DecodeBmp(HandMade(p, bits, topDown), got, error)) << bits << " " << topDown << error;
-            EXPECT_EQ(got, p) << bits << " bits, top-down " << topDown;
+            EXPECT_TRUE(SamePicture(got, p)) << bits << " bits, top-down " << topDown;
         }
 }
 
@@ -56,17 +52,17 @@ TEST(BmpFile, WriteThenReadGivesTheSamePixels) {
     QTemporaryDir dir;
     const auto path = std::filesystem::path(dir.path().toStdString()) / "pic.bmp";
     for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {64, 33}}) {
-        const PixelBuffer p = Sample(w, h);
+        const PixelBuffer p = Gradient(w, h);
         std::string error;
         ASSERT_TRUE(WriteBmpFile(path, p, error)) << error;
         PixelBuffer got;
         ASSERT_TRUE(ReadBmpFile(path, got, error)) << error;
-        EXPECT_EQ(got, p) << w << "x" << h;
+        EXPECT_TRUE(SamePicture(got, p)) << w << "x" << h;
     }
 }
 
 TEST(BmpFile, BadInputIsAnErrorNeverACrash) {
-    const auto good = EncodeBmp(Sample(5, 4));
+    const auto good = EncodeBmp(Gradient(5, 4));
     struct Case { const char* name; std::vector<std::uint8_t> bytes; };
     std::vector<Case> cases;
     cases.push_back({"empty", {}});
@@ -98,6 +94,6 @@ TEST(BmpFile, FailedWriteLeavesTheOldFile) {
     QTemporaryDir dir;
     const auto path = std::filesystem::path(dir.path().toStdString()) / "missing" / "pic.bmp";
     std::string error;
-    EXPECT_FALSE(WriteBmpFile(path, Sample(2, 2), error));
+    EXPECT_FALSE(WriteBmpFile(path, Gradient(2, 2), error));
     EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "image/IsolatedStitches.h"
+#include "support/Pictures.h"
+#include "support/TestSupport.h"
 
 using namespace bw;
+using namespace bw::test;
 
 namespace {
 
-constexpr PixelColour A = 0xAAAAAA, B = 0x0000BB, C = 0x00CC00, D = 0xDD0000;
-
-// A picture from rows of letters: '.' is A, the other letters their colour.
+// A picture from rows of letters: '.' is a grey, the other letters their colour.
 PixelBuffer Picture(std::initializer_list<const char*> rows) {
-    PixelBuffer p(static_cast<int>(std::strlen(*rows.begin())), static_cast<int>(rows.size()));
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; row[x]; ++x) {
-            const char k = row[x];
-            p.At0(x, y) = k == 'B' ? B : k == 'C' ? C : k == 'D' ? D : A;
-        }
-        ++y;
-    }
-    return p;
+    return FromRows(rows, {{'.', 0xAAAAAA}, {'B', 0x0000BB}, {'C', 0x00CC00}, {'D', 0xDD0000}});
 }
 
 }  // namespace
@@ -60,17 +50,15 @@ TEST(IsolatedStitches, RemovesLoneStitchesAndPairsAsAsked) {
     for (const Case& c : cases) {
         PixelBuffer p = c.before;
         EXPECT_EQ(RemoveIsolatedStitches(p, c.flags), c.singles) << c.what;
-        for (int y = 1; y <= p.height; ++y)
-            for (int x = 1; x <= p.width; ++x)
-                EXPECT_EQ(p.At(x, y), c.after.At(x, y)) << c.what << " at " << x << "," << y;
+        EXPECT_TRUE(SamePicture(p, c.after)) << c.what;
     }
 }
 
 TEST(IsolatedStitches, EarlierReplacementsCountForLaterTests) {
-    // Column by column: (2,2) takes A first, after which (3,2) stands alone too.
+    // Column by column: (2,2) takes the grey first, after which (3,2) stands alone too.
     PixelBuffer p = Picture({".....", ".BC..", "....."});
     int columns = 0;
     EXPECT_EQ(RemoveIsolatedStitches(p, RemoveSingles, [&](float) { ++columns; }), 2);
-    EXPECT_EQ(p, Picture({".....", ".....", "....."}));
+    EXPECT_TRUE(SamePicture(p, Picture({".....", ".....", "....."})));
     EXPECT_EQ(columns, 5);
 }

@@ -16,14 +16,14 @@ namespace bw::test {
 
 inline QString Archiver() { return FindArchiver(QStringLiteral(BW_PROGRAM_FOLDER)); }
 
-struct ArchiveSpec {
+struct ArchiveLayout {
     std::vector<std::pair<QString, QByteArray>> files;  // name (may hold a folder) and content
     std::vector<std::pair<QString, QString>> links;     // link name and target
     std::vector<std::pair<QString, QString>> renames;   // entry renamed after packing
 };
 
 // Builds `archive` (format by its extension) in `scratch`, a folder of its own.
-inline bool MakeArchive(const QString& scratch, const QString& archive, const ArchiveSpec& layout) {
+inline bool MakeArchive(const QString& scratch, const QString& archive, const ArchiveLayout& layout) {
     QDir().mkpath(scratch);
     QStringList names;
     for (const auto& [name, bytes] : layout.files) {

@@ -68,7 +68,7 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     ASSERT_FALSE(Archiver().isEmpty());
     struct Case {
         const char* name;
-        ArchiveSpec layout;
+        ArchiveLayout layout;
     };
     const auto step = [](const char* name, const QByteArray& bytes) { return std::pair{QLatin1String(name) + QString(), bytes}; };
     const Case cases[] = {
@@ -92,7 +92,7 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
             const QString work = root.filePath(QStringLiteral("a/b/work")), outside = root.filePath(QStringLiteral("a/b"));
             QDir().mkpath(work);
             WriteFile(work + QStringLiteral("/IO.exe"), "converter");
-            ArchiveSpec layout = c.layout;
+            ArchiveLayout layout = c.layout;
             for (auto& [from, to] : layout.renames) to.replace(QStringLiteral("@ABS@"), outside);
             for (auto& [name, target] : layout.links) target.replace(QStringLiteral("@OUT@"), outside);
             const QString archive = work + QStringLiteral("/Project.") + QLatin1String(format);

@@ -28,6 +28,8 @@ TEST(ColourCount, CountsDistinctColoursButNeverTheMarker) {
         EXPECT_EQ(CountColours(p, &recorded), std::min(n, 256)) << n;
         EXPECT_EQ(recorded.Threads[std::min(n, 255) - 1].SourceColour, SwapRedBlue((std::min(n, 255) - 1) * 0x0301u))
             << n;
-        if (n < 255) EXPECT_EQ(recorded.Threads[254].SourceColour, 7u);
+        if (n < 255) {
+            EXPECT_EQ(recorded.Threads[254].SourceColour, 7u);
+        }
     }
 }

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "image/IsolatedStitches.h"
 #include "model/convert/ColourCount.h"
 #include "model/convert/ColourReduction.h"
-#include "image/IsolatedStitches.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
-#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -23,11 +23,8 @@ TEST(ColourReduction, TheConverterGetsItsExactArguments) {
 namespace {
 
 // Four colours in wide bands with one lone stitch of a fifth inside the first band.
-PixelBuffer Bands() {
-    PixelBuffer p(40, 20);
-    const PixelColour colours[] = {0xFF0000, 0xF00000, 0x00FF00, 0x0000FF};
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) p.At0(x, y) = colours[x / 10];
+PixelBuffer LoneStitchInBands() {
+    PixelBuffer p = Bands(40, 20, {0xFF0000, 0xF00000, 0x00FF00, 0x0000FF});
     p.At0(4, 10) = 0x123456;
     return p;
 }
@@ -39,9 +36,8 @@ TEST(ColourReduction, ReducesThroughTheConverterThenRemovesLoneStitches) {
     const QString work = env.Root() + QStringLiteral("/work");
     QDir().mkpath(work);
     const ConverterPaths converter{work, QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl")};
-    PixelBuffer picture = Bands();
-    std::string why;
-    ASSERT_TRUE(WriteBmpFile((work + QStringLiteral("/BrindlewaxPic2.bmp")).toStdString(), picture, why));
+    PixelBuffer picture = LoneStitchInBands();
+    ASSERT_TRUE(WriteBmp(work + QStringLiteral("/BrindlewaxPic2.bmp"), picture));
 
     ReductionResult r = ReduceColours(picture, converter, 2, 4, false, RemoveSingles);
     ASSERT_TRUE(r.reduced) << r.error.toStdString();
@@ -49,14 +45,14 @@ TEST(ColourReduction, ReducesThroughTheConverterThenRemovesLoneStitches) {
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/BrindlewaxPic0.bmp")));
     EXPECT_TRUE(QFile::exists(work + QStringLiteral("/BrindlewaxPic2.bmp")));
 
-    picture = Bands();
+    picture = LoneStitchInBands();
     r = ReduceColours(picture, converter, 2, 5, true, 0);
     ASSERT_TRUE(r.reduced);
     for (PixelColour c : picture.pixels) EXPECT_TRUE(((c >> 16) & 0xFF) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF));
     EXPECT_EQ(r.isolatedRate, 0.0f);
 
     // Five colours to five: the lone stitch survives the converter and the removal takes it.
-    picture = Bands();
+    picture = LoneStitchInBands();
     r = ReduceColours(picture, converter, 2, 5, false, RemoveSingles | RemoveDoubles);
     ASSERT_TRUE(r.reduced);
     EXPECT_EQ(r.singlesReplaced, 1);
@@ -68,15 +64,15 @@ TEST(ColourReduction, WithoutAConverterOrItsOutputThePictureStays) {
     TestEnvironment env;
     const QString work = env.Root() + QStringLiteral("/work");
     QDir().mkpath(work);
-    PixelBuffer picture = Bands();
+    PixelBuffer picture = LoneStitchInBands();
     ReductionResult r = ReduceColours(picture, ConverterPaths{work, QString()}, 2, 3, false, RemoveSingles);
     EXPECT_FALSE(r.reduced);
     EXPECT_TRUE(r.error.isEmpty());
-    EXPECT_EQ(picture, Bands());
+    EXPECT_TRUE(SamePicture(picture, LoneStitchInBands()));
 
     // The converter runs but finds no snapshot to read.
     r = ReduceColours(picture, ConverterPaths{work, QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl")}, 7, 3, false, 0);
     EXPECT_FALSE(r.reduced);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(picture, Bands());
+    EXPECT_TRUE(SamePicture(picture, LoneStitchInBands()));
 }

@@ -175,9 +175,10 @@ TEST(Configuration, WrittenInTheFixedOrder) {
     s.savePictureFolder = QStringLiteral("/home/u/Pictures");
     s.openProjectFolder = QStringLiteral("/opt/bw/Samples");
     s.saveProjectFolder = QStringLiteral("/home/u/Documents/BrindlewaxPic Projects");
+    // The version is the program's own, whatever release this is.
     const QByteArray expected =
         "[Brindlewax Pic]\r\n"
-        "$Version=1.13.00\r\n"
+        "$Version=" + QByteArray(ProgramVersionText) + "\r\n"
         "$AutoChk=YES\r\n"
         "\r\n"
         "'-=- Interface -=-\r\n"

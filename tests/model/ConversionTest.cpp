@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "model/palette/Conversion.h"
+#include "support/Pictures.h"
+#include "support/TestSupport.h"
 
 using namespace bw;
+using namespace bw::test;
 
 namespace {
 
@@ -71,8 +74,7 @@ TEST(Conversion, ColoursMapToThreadsAndThePictureIsRepaintedAndCounted) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(lookup.FindColour(s.Threads[std::size_t(i - 1)].SourceColour), i);
     EXPECT_EQ(lookup.FindColour(12345), 0);
 
-    PixelBuffer picture(3, 2);
-    picture.pixels = {0xFA0A0A, 0x78827D, BackgroundMarker, 0x0A0AFA, 0xFA0A0A, 0x010203};
+    PixelBuffer picture = FromPixels(3, 2, {0xFA0A0A, 0x78827D, BackgroundMarker, 0x0A0AFA, 0xFA0A0A, 0x010203});
     PixelBuffer preview;
     ReplaceColours(picture, s, lookup, false, preview);
     EXPECT_EQ(s.Threads[0].StitchCount, 0);
@@ -80,8 +82,7 @@ TEST(Conversion, ColoursMapToThreadsAndThePictureIsRepaintedAndCounted) {
     EXPECT_EQ(picture.pixels[0], 0xFA0A0Au);  // the preview leaves the picture alone
 
     EXPECT_EQ(ReplaceColours(picture, s, lookup, true, picture), 1);  // 0x010203 is unknown and stays
-    const std::vector<PixelColour> want{0xC80000, 0x808080, BackgroundMarker, 0x0000C8, 0xC80000, 0x010203};
-    EXPECT_EQ(picture.pixels, want);
+    EXPECT_TRUE(SamePicture(picture, FromPixels(3, 2, {0xC80000, 0x808080, BackgroundMarker, 0x0000C8, 0xC80000, 0x010203})));
     EXPECT_EQ(s.Threads[0].StitchCount, 2);
     EXPECT_EQ(s.Threads[1].StitchCount, 1);
     EXPECT_EQ(s.Threads[2].StitchCount, 1);

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstring>
 
 #include "model/pattern/PatternFile.h"
+#include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
 #include "support/TestSupport.h"
 
@@ -230,5 +232,9 @@ TEST(PatternFile, AFailedWriteSaysSoAndKeepsTheOldFile) {
 TEST(PatternFile, TheCreatorLineNamesTheProgramAndVersion) {
     bw::TextCatalog c;
     c.Load("0FFD\nPattern made with %1\n7FFF\n");
-    EXPECT_EQ(CreatorLine(c), QStringLiteral(u"Pattern made with «Brindlewax Pic v1.13.00»\r\n"));
+    EXPECT_EQ(CreatorLine(c), QStringLiteral(u"Pattern made with «Brindlewax Pic v") + QLatin1String(ProgramVersionText) +
+                                  QStringLiteral(u"»\r\n"));
+    // Written as "1.13.00": minor and patch keep two digits, whatever the build numbers them.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d\\.\\d\\d$")).match(QLatin1String(ProgramVersionText)).hasMatch())
+        << ProgramVersionText;
 }

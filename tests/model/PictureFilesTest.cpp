@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "model/picture/PictureFiles.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
-#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -19,18 +19,8 @@ namespace {
 
 const QString Converter = QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl");
 
-PixelBuffer Sample(int w, int h) {
-    PixelBuffer p(w, h);
-    for (int y = 1; y <= h; ++y)
-        for (int x = 1; x <= w; ++x) p.At(x, y) = (x * 30 % 256) << 16 | (y * 40 % 256) << 8 | ((x + y) * 10 % 256);
-    return p;
-}
-
 QByteArray Encode(const PixelBuffer& p, const char* format) {
-    if (QLatin1String(format) == QLatin1String("bmp")) {
-        const auto v = EncodeBmp(p);
-        return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-    }
+    if (QLatin1String(format) == QLatin1String("bmp")) return BmpBytes(p);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -75,18 +65,10 @@ Loaded LoadBytes(const QByteArray& bytes, const QString& name) {
     return r;
 }
 
-int MaxChannelDifference(const PixelBuffer& a, const PixelBuffer& b) {
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        for (int shift : {0, 8, 16})
-            worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)));
-    return worst;
-}
-
 }  // namespace
 
 TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
-    const PixelBuffer p = Sample(7, 5);
+    const PixelBuffer p = Gradient(7, 5);
     struct Case {
         QByteArray bytes;
         const char* name;
@@ -97,17 +79,15 @@ TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
         {EncodeGif(p), "a.gif", 0},
         {Encode(p, "jpeg"), "a.jpg", 24},
         {Encode(p, "jpeg"), "jpeg-named.gif", 24},  // the content decides, not the name
-        {Encode(Sample(1, 1), "bmp"), "one.bmp", 0},
-        {EncodeGif(Sample(1, 1)), "one.gif", 0},
-        {Encode(Sample(1, 1), "jpeg"), "one.jpg", 24},
+        {Encode(Gradient(1, 1), "bmp"), "one.bmp", 0},
+        {EncodeGif(Gradient(1, 1)), "one.gif", 0},
+        {Encode(Gradient(1, 1), "jpeg"), "one.jpg", 24},
     };
     for (const Case& c : cases) {
         const Loaded r = LoadBytes(c.bytes, QLatin1String(c.name));
         ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
-        const PixelBuffer& expected = QLatin1String(c.name).startsWith(QLatin1String("one")) ? Sample(1, 1) : p;
-        ASSERT_EQ(r.picture.width, expected.width) << c.name;
-        ASSERT_EQ(r.picture.height, expected.height) << c.name;
-        EXPECT_LE(MaxChannelDifference(r.picture, expected), c.tolerance) << c.name;
+        const PixelBuffer expected = QLatin1String(c.name).startsWith(QLatin1String("one")) ? Gradient(1, 1) : p;
+        EXPECT_TRUE(SamePicture(r.picture, expected, c.tolerance)) << c.name;
     }
 
     // A grey JPEG decodes to another layout than a colour one: the same pixels come out.
@@ -129,7 +109,7 @@ TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
 }
 
 TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
-    const PixelBuffer p = Sample(40, 30);
+    const PixelBuffer p = Gradient(40, 30);
     const QByteArray bmp = Encode(p, "bmp"), gif = EncodeGif(p), jpeg = Encode(p, "jpeg");
     QByteArray png;
     {
@@ -137,7 +117,7 @@ TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
         b.open(QIODevice::WriteOnly);
         PixelsToImage(p).save(&b, "PNG");
     }
-    QByteArray zeroWide = Encode(Sample(1, 1), "bmp");
+    QByteArray zeroWide = Encode(Gradient(1, 1), "bmp");
     zeroWide[18] = 0;  // width 0
 
     // Each of these must be refused.
@@ -175,7 +155,7 @@ TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
 }
 
 TEST(PictureFiles, AHugeJpegHeaderIsRefusedBeforeDecoding) {
-    QByteArray jpeg = Encode(Sample(8, 8), "jpeg");
+    QByteArray jpeg = Encode(Gradient(8, 8), "jpeg");
     const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
     // Height and width follow the marker, the segment length and the sample precision.
@@ -209,7 +189,7 @@ TEST(PictureFiles, TransparentPixelsAreLaidOverWhite) {
 }
 
 TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {
-    const PixelBuffer p = Sample(9, 4);
+    const PixelBuffer p = Gradient(9, 4);
     WorkFolder work;
     struct Case {
         const char* name;
@@ -239,7 +219,7 @@ TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {
     for (const char* name : {"p.bmp", "p.gif"}) {
         PixelBuffer back;
         ASSERT_TRUE(LoadPicture(out.path() + QLatin1Char('/') + QLatin1String(name), back));
-        EXPECT_EQ(back, p) << name;
+        EXPECT_TRUE(SamePicture(back, p)) << name;
     }
     // The converter's input stays in the working folder.
     EXPECT_TRUE(QFileInfo::exists(work.Path() + QStringLiteral("/BrindlewaxPic0.bmp")));
@@ -248,7 +228,7 @@ TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {
 }
 
 TEST(PictureFiles, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
-    const PixelBuffer p = Sample(5, 5);
+    const PixelBuffer p = Gradient(5, 5);
     WorkFolder work;
     QTemporaryDir out;
     // A "folder" that is a file cannot take a file, whoever runs the test.
@@ -281,7 +261,7 @@ TEST(PictureFiles, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
 }
 
 TEST(PictureFiles, AConverterThatCannotRunGivesWayToTheOriginal) {
-    const PixelBuffer p = Sample(6, 3);
+    const PixelBuffer p = Gradient(6, 3);
     WorkFolder work;
     QFile::setPermissions(work.Path() + QStringLiteral("/IO.exe"), QFile::ReadOwner | QFile::WriteOwner);
     QTemporaryDir out;
@@ -290,11 +270,11 @@ TEST(PictureFiles, AConverterThatCannotRunGivesWayToTheOriginal) {
     EXPECT_EQ(WritePictureFile(p, path, work.Paths(Converter)), PictureSave::Written);
     PixelBuffer back;
     ASSERT_TRUE(LoadPicture(path, back));
-    EXPECT_EQ(back, p);
+    EXPECT_TRUE(SamePicture(back, p));
 }
 
 TEST(PictureFiles, NamesNoShellWouldLeaveAlone) {
-    const PixelBuffer p = Sample(4, 4);
+    const PixelBuffer p = Gradient(4, 4);
     WorkFolder work;
     QTemporaryDir out;
     const QString folder = out.path() + QStringLiteral("/it's a \"test\" $HOME; `true` & more");

@@ -202,7 +202,7 @@ TEST(ProjectFile, OneStepKeepsOnlyTheCurrentStateAndPutsStepOneBack) {
     int counter = project.stepCounter;
     StepWork back{other.path(), shown, state, counter};
     ASSERT_TRUE(RestoreStep(back, 1).picture);
-    EXPECT_EQ(shown, w.picture);
+    EXPECT_TRUE(SamePicture(shown, w.picture));
     EXPECT_EQ(EncodeStepData(state), EncodeStepData(w.pattern));
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
+#include <cmath>
 
 #include "model/convert/PatternSize.h"
 #include "model/text/TextCatalog.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 using namespace bw;
+using namespace bw::test;
 
 TEST(PatternSize, LimitsFollowThe999AndTenStitchRules) {
     struct Case { int w, h, lowest, highest, initial; };
@@ -78,19 +81,13 @@ PixelBuffer ReferenceBox(const PixelBuffer& s, int nw, int nh) {
 }  // namespace
 
 TEST(BoxResize, EveryPixelIsTheExactAreaWeightedMean) {
-    std::mt19937 random(5);
     struct Case { int w, h, nw, nh; };
     const Case cases[] = {{7, 5, 3, 2}, {10, 10, 3, 3}, {13, 9, 13, 9}, {17, 3, 5, 1}, {4, 6, 9, 7}, {1, 1, 1, 1}, {31, 20, 7, 11}};
+    unsigned seed = 5;
     for (const Case& c : cases) {
-        PixelBuffer src(c.w, c.h);
-        for (PixelColour& p : src.pixels) p = random() & 0xFFFFFF;
-        const PixelBuffer got = BoxResize(src, c.nw, c.nh);
-        const PixelBuffer want = ReferenceBox(src, c.nw, c.nh);
-        ASSERT_EQ(got.width, c.nw);
-        ASSERT_EQ(got.height, c.nh);
-        for (int y = 0; y < c.nh; ++y)
-            for (int x = 0; x < c.nw; ++x)
-                ASSERT_EQ(got.At0(x, y), want.At0(x, y)) << c.w << "x" << c.h << "->" << c.nw << "x" << c.nh << " at " << x << "," << y;
+        const PixelBuffer src = Noise(c.w, c.h, seed++);
+        EXPECT_TRUE(SamePicture(BoxResize(src, c.nw, c.nh), ReferenceBox(src, c.nw, c.nh)))
+            << c.w << "x" << c.h << "->" << c.nw << "x" << c.nh;
     }
 }
 
@@ -105,7 +102,7 @@ TEST(BoxResize, HalvesRoundToEvenAndEmptySizesGiveNothing) {
 
     PixelBuffer picture(10, 4, 0x123456);
     EXPECT_TRUE(AdjustSize(picture, 50));
-    EXPECT_EQ(picture, PixelBuffer(5, 2, 0x123456));
+    EXPECT_TRUE(SamePicture(picture, PixelBuffer(5, 2, 0x123456)));
     EXPECT_FALSE(AdjustSize(picture, 10));  // 0 x 0: the picture stays
     EXPECT_EQ(picture.width, 5);
 }

@@ -52,9 +52,20 @@ TEST(StepData, ReadsBackWhatItWrites) {
     PatternState back = TwoThreads();
     ASSERT_TRUE(DecodeStepData(bytes, back, error));
     EXPECT_TRUE(back.PaletteName.isEmpty());
-    EXPECT_EQ(back.PaletteCode, QStringLiteral("AB"));
+    EXPECT_EQ(back.PaletteCode, QStringLiteral("AB "));
     EXPECT_EQ(back.ColourCount, 0);
     EXPECT_EQ(back.Converted, 0);
+}
+
+TEST(StepData, ThePaletteCodeComesBackAsStoredBlanksAndAll) {
+    for (const char* code : {"DMC", "AB ", " AB", "A B", "   "}) {
+        PatternState s;
+        s.PaletteCode = QLatin1String(code);
+        PatternState back;
+        QString error;
+        ASSERT_TRUE(DecodeStepData(EncodeStepData(s), back, error)) << code;
+        EXPECT_EQ(back.PaletteCode, QString::fromLatin1(code)) << '"' << code << '"';
+    }
 }
 
 TEST(StepData, DamagedFilesLeaveTheStateAlone) {

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ArchiveFixtures.h"
 #include "model/pattern/StepData.h"
 #include "model/pattern/Steps.h"
-#include "image/BmpFile.h"
-#include "ArchiveFixtures.h"
+#include "support/Pictures.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -38,9 +38,16 @@ struct Work {
 struct Snapshot {
     PixelBuffer picture;
     QByteArray data;
-    bool operator==(const Snapshot&) const = default;
 };
 Snapshot Take(const Work& w) { return {w.picture, EncodeStepData(w.pattern)}; }
+
+::testing::AssertionResult SameSnapshot(const Snapshot& actual, const Snapshot& expected) {
+    if (auto picture = SamePicture(actual.picture, expected.picture); !picture) return picture << " in the picture";
+    if (actual.data != expected.data)
+        return ::testing::AssertionFailure() << "state " << actual.data.toHex().toStdString() << ", expected "
+                                             << expected.data.toHex().toStdString();
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace
 
@@ -63,10 +70,7 @@ TEST(Steps, SaveStepNumbersTheFilesAndDropsLaterStepsUpTo99) {
         ASSERT_TRUE(SaveStep(w.steps, false, true));
         EXPECT_EQ(w.counter, c.counter + 1);
         EXPECT_TRUE(w.Has(c.counter + 1));
-        PixelBuffer back;
-        std::string why;
-        ASSERT_TRUE(ReadBmpFile(w.Pic(c.counter + 1).toStdString(), back, why));
-        EXPECT_EQ(back, w.picture);
+        EXPECT_TRUE(SamePicture(ReadBmp(w.Pic(c.counter + 1)), w.picture)) << c.counter;
         for (int n : c.dropped) EXPECT_FALSE(QFile::exists(w.Pic(n)) || QFile::exists(w.Dat(n))) << c.counter << " " << n;
         for (int n : c.kept) EXPECT_TRUE(w.Has(n)) << c.counter << " " << n;
     }
@@ -99,7 +103,7 @@ TEST(Steps, ThreeChangesUndoneAndRedoneGiveBackEveryState) {
     for (int i = 2; i >= 0; --i) {
         ASSERT_EQ(UndoStep(w.steps), StepMove::Moved);
         EXPECT_EQ(w.counter, i);
-        EXPECT_EQ(Take(w), states[static_cast<std::size_t>(i)]) << "undo to " << i;
+        EXPECT_TRUE(SameSnapshot(Take(w), states[static_cast<std::size_t>(i)])) << "undo to " << i;
         EXPECT_EQ(ReadFile(w.Dat(i + 1)), states[static_cast<std::size_t>(i)].data);
     }
     EXPECT_FALSE(CanUndo(w.counter));
@@ -108,7 +112,7 @@ TEST(Steps, ThreeChangesUndoneAndRedoneGiveBackEveryState) {
     for (int i = 1; i <= 3; ++i) {
         ASSERT_EQ(RedoStep(w.steps), StepMove::Moved);
         EXPECT_EQ(w.counter, i);
-        EXPECT_EQ(Take(w), states[static_cast<std::size_t>(i)]) << "redo to " << i;
+        EXPECT_TRUE(SameSnapshot(Take(w), states[static_cast<std::size_t>(i)])) << "redo to " << i;
     }
     EXPECT_EQ(RedoStep(w.steps), StepMove::None);
     EXPECT_EQ(w.counter, 3);
@@ -125,7 +129,7 @@ TEST(Steps, ThreeChangesUndoneAndRedoneGiveBackEveryState) {
     ASSERT_EQ(RedoStep(w.steps), StepMove::Moved);
     ASSERT_EQ(UndoStep(w.steps), StepMove::Moved);
     EXPECT_EQ(files(), afterUndo);
-    EXPECT_EQ(Take(w), screen);
+    EXPECT_TRUE(SameSnapshot(Take(w), screen));
 
     // A new change after an Undo drops the state Redo could reach.
     w.Change(0x00ABCDEF, 9);
@@ -139,7 +143,7 @@ TEST(Steps, DamagedOrMissingHalvesLeaveThatHalfAlone) {
     w.pattern.PaletteName = QStringLiteral("step one");
     ASSERT_TRUE(SaveStep(w.steps, false, false));
     const QByteArray bmp = ReadFile(w.Pic(1)), dat = ReadFile(w.Dat(1));
-    const PixelBuffer screen(7, 7, 0x00FF0000);
+    const PixelBuffer stored = w.picture, screen(7, 7, 0x00FF0000);
     struct Case {
         const char* name;
         QByteArray bmp, dat;  // null: the file is missing
@@ -166,7 +170,7 @@ TEST(Steps, DamagedOrMissingHalvesLeaveThatHalfAlone) {
         const RestoredStep r = RestoreStep(w.steps, 1);
         EXPECT_EQ(r.picture, c.picture) << c.name;
         EXPECT_EQ(r.data, c.data) << c.name;
-        EXPECT_EQ(w.picture == screen, !c.picture) << c.name;
+        EXPECT_TRUE(SamePicture(w.picture, c.picture ? stored : screen)) << c.name;
         EXPECT_EQ(w.pattern.PaletteName, c.data ? QStringLiteral("step one") : QStringLiteral("screen")) << c.name;
     }
 }
@@ -185,7 +189,7 @@ TEST(Steps, AStepThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(w.counter, 1);
     EXPECT_EQ(UndoStep(w.steps, &error), StepMove::Failed);
     EXPECT_EQ(w.counter, 1);
-    EXPECT_EQ(Take(w), screen);
+    EXPECT_TRUE(SameSnapshot(Take(w), screen));
     w.steps.folder = w.dir.path();
     EXPECT_TRUE(CanRedo(w.dir.path(), w.counter));
 }

@@ -1,5 +1,5 @@
 // Test helpers for the image converter: runs the built program with an argument list on files in
-// a temporary folder, and builds and reads back the pictures it works on.
+// a temporary folder, and reads back and measures the pictures it writes.
 #pragma once
 
 #include <QDir>
@@ -9,16 +9,12 @@
 #include <QProcess>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
 #include <set>
-#include <stdexcept>
-#include <string>
 
-#include "image/BmpFile.h"
 #include "image/PixelBuffer.h"
+#include "support/Pictures.h"
+#include "support/TestSupport.h"
 
 namespace bw::test {
 
@@ -40,20 +36,6 @@ inline ConverterRun RunConverter(const QStringList& args) {
     return run;
 }
 
-inline std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-
-inline void WritePicture(const QString& path, const PixelBuffer& picture) {
-    std::string error;
-    if (!WriteBmpFile(FsPath(path), picture, error)) throw std::runtime_error(error);
-}
-
-inline PixelBuffer ReadPicture(const QString& path) {
-    PixelBuffer picture;
-    std::string error;
-    if (!ReadBmpFile(FsPath(path), picture, error)) return {};
-    return picture;
-}
-
 // GIF and JPEG results are read back with Qt's own decoders.
 inline PixelBuffer ReadWithQt(const QString& path) {
     QImageReader reader(path);
@@ -71,26 +53,6 @@ inline std::set<PixelColour> ColoursBesidesMarker(const PixelBuffer& picture) {
     for (PixelColour c : picture.pixels)
         if (c != BackgroundMarker) colours.insert(c);
     return colours;
-}
-
-// A photo-like picture: smooth gradients with deterministic noise of up to `noise` per channel,
-// thousands of colours.
-inline PixelBuffer Photo(int w, int h, int noiseAmplitude = 8) {
-    PixelBuffer picture(w, h);
-    std::uint32_t state = 1;
-    auto noise = [&]() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>((state >> 16) % (2 * noiseAmplitude + 1)) - noiseAmplitude;
-    };
-    auto channel = [](int v) { return static_cast<PixelColour>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int r = 40 + 200 * x / std::max(1, w - 1) + noise();
-            const int g = 230 - 180 * y / std::max(1, h - 1) + noise();
-            const int b = 60 + 150 * (x + y) / std::max(1, w + h - 2) + noise();
-            picture.At0(x, y) = channel(r) << 16 | channel(g) << 8 | channel(b);
-        }
-    return picture;
 }
 
 inline int Channel(PixelColour c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }

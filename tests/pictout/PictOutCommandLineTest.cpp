@@ -17,7 +17,7 @@ protected:
     QString in_ = dir_.filePath(QStringLiteral("in.bmp"));
     QString out_ = dir_.filePath(QStringLiteral("out.bmp"));
 
-    void SetUp() override { WritePicture(in_, Photo(12, 9)); }
+    void SetUp() override { ASSERT_TRUE(WriteBmp(in_, Photo(12, 9))); }
 
     void WriteBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
@@ -25,11 +25,6 @@ protected:
         f.write(bytes);
     }
 };
-
-QByteArray EncodedBmp(const PixelBuffer& picture) {
-    const auto bytes = EncodeBmp(picture);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 void SetLe32(QByteArray& bytes, int at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
@@ -83,20 +78,20 @@ TEST_F(PictOutCommandLineTest, StraySpacesAndEmptyArgumentsAreTolerated) {
     const ConverterRun run = RunConverter({QString(), in_, QStringLiteral(" -w"), QString(), QStringLiteral("--o "), out_,
                                            QStringLiteral(" --c5 "), QStringLiteral(" --g"), QStringLiteral("  ")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    const auto shades = ColoursBesidesMarker(ReadPicture(out_));
+    const auto shades = ColoursBesidesMarker(ReadBmp(out_));
     EXPECT_GE(shades.size(), 1u);
     EXPECT_LE(shades.size(), 5u);
     for (PixelColour c : shades) EXPECT_EQ(c, (c & 0xFF) * 0x010101u);
 }
 
 TEST_F(PictOutCommandLineTest, BadInputFilesFailWithoutWriting) {
-    const QByteArray good = EncodedBmp(Photo(12, 9));
+    const QByteArray good = BmpBytes(Photo(12, 9));
     QByteArray truncated = good.left(good.size() - 40);
     QByteArray huge = good;
     SetLe32(huge, 18, 100000), SetLe32(huge, 22, 100000);
     QByteArray eightBit = good;
     eightBit[28] = 8;
-    QByteArray empty0x0 = EncodedBmp(PixelBuffer(1, 1)).left(54);
+    QByteArray empty0x0 = BmpBytes(PixelBuffer(1, 1)).left(54);
     SetLe32(empty0x0, 18, 0), SetLe32(empty0x0, 22, 0);
     const struct { const char* name; QByteArray bytes; } files[] = {
         {"empty", QByteArray()},
@@ -178,7 +173,7 @@ TEST_F(PictOutCommandLineTest, PathsAreTakenLiterally) {
             QDir().mkpath(spaced.path());
             const QString in = spaced.filePath(QString::fromUtf8(name));
             const QString out = spaced.filePath(QStringLiteral("out ") + QString::fromUtf8(name));
-            WritePicture(in, picture);
+            ASSERT_TRUE(WriteBmp(in, picture));
             // The bare names, run from the folder, put a leading '-' first in an argument.
             QProcess process;
             process.setWorkingDirectory(spaced.path());

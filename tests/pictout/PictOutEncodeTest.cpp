@@ -18,7 +18,7 @@ protected:
     QString in_ = dir_.filePath(QStringLiteral("in.bmp"));
 
     QString Convert(const PixelBuffer& picture, const QStringList& switches, const QString& outName) {
-        WritePicture(in_, picture);
+        EXPECT_TRUE(WriteBmp(in_, picture));
         const QString out = dir_.filePath(outName);
         const ConverterRun run = RunConverter(QStringList{in_} + switches + QStringList{QStringLiteral("--o"), out});
         EXPECT_TRUE(run.finished);
@@ -37,10 +37,10 @@ TEST_F(PictOutEncodeTest, GifOfFewColoursIsExact) {
     PixelBuffer picture(7, 5, 0x00102030);
     for (int x = 0; x < 7; ++x) picture.At0(x, 1) = 0x00FF0000 | x, picture.At0(x, 3) = BackgroundMarker;
     picture.At0(6, 4) = 0x00FFFFFF;
-    EXPECT_EQ(ReadWithQt(Gif(picture)), picture);
+    EXPECT_TRUE(SamePicture(ReadWithQt(Gif(picture)), picture));
 
     const PixelBuffer one(1, 1, 0x00ABCDEF);
-    EXPECT_EQ(ReadWithQt(Gif(one)), one);
+    EXPECT_TRUE(SamePicture(ReadWithQt(Gif(one)), one));
 }
 
 TEST_F(PictOutEncodeTest, GifOfManyColoursIsReducedTo256) {

@@ -18,13 +18,13 @@ protected:
 
     // Writes the picture, reduces it and returns the result (empty when the run failed).
     PixelBuffer Reduce(const PixelBuffer& picture, int count, bool grey = false) {
-        WritePicture(in_, picture);
+        EXPECT_TRUE(WriteBmp(in_, picture));
         QStringList args{in_, QStringLiteral("-w"), QStringLiteral("--o"), out_, QStringLiteral("--c%1").arg(count)};
         if (grey) args << QStringLiteral("--g");
         const ConverterRun run = RunConverter(args);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-        return ReadPicture(out_);
+        return ReadBmp(out_);
     }
 };
 
@@ -68,8 +68,8 @@ TEST_F(PictOutReduceTest, MarkerTakesNoPlaceFromTheCount) {
     PixelBuffer picture(6, 4, 0x00C81E1E);
     for (int x = 0; x < 6; ++x) picture.At0(x, 1) = 0x001EC81E, picture.At0(x, 2) = 0x001E1EC8;
     picture.At0(2, 3) = picture.At0(3, 3) = BackgroundMarker;
-    EXPECT_EQ(Reduce(picture, 3), picture);
-    EXPECT_EQ(Reduce(picture, 256), picture);
+    EXPECT_TRUE(SamePicture(Reduce(picture, 3), picture));
+    EXPECT_TRUE(SamePicture(Reduce(picture, 256), picture));
 
     const PixelBuffer two = Reduce(picture, 2);
     EXPECT_EQ(ColoursBesidesMarker(two).size(), 2u);
@@ -178,10 +178,10 @@ TEST_F(PictOutReduceTest, GreyLevelsHaveTheLeastSquaredError) {
 
 TEST_F(PictOutReduceTest, OnePixelAndAllMarkerPictures) {
     const PixelBuffer one(1, 1, 0x00123456);
-    EXPECT_EQ(Reduce(one, 1), one);
-    EXPECT_EQ(Reduce(one, 1, true), PixelBuffer(1, 1, Grey(46)));  // 45.71
+    EXPECT_TRUE(SamePicture(Reduce(one, 1), one));
+    EXPECT_TRUE(SamePicture(Reduce(one, 1, true), PixelBuffer(1, 1, Grey(46))));  // 45.71
 
     const PixelBuffer fabric(3, 2, BackgroundMarker);
-    EXPECT_EQ(Reduce(fabric, 3), fabric);
-    EXPECT_EQ(Reduce(fabric, 3, true), fabric);
+    EXPECT_TRUE(SamePicture(Reduce(fabric, 3), fabric));
+    EXPECT_TRUE(SamePicture(Reduce(fabric, 3, true), fabric));
 }

@@ -4,7 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 
+namespace bw {
+
+void PrintTo(const PixelBuffer& picture, std::ostream* os) {
+    *os << picture.width << " x " << picture.height << " picture";
+}
+
+}  // namespace bw
 
 namespace bw::test {
 
@@ -83,6 +92,50 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+namespace {
+
+std::string Hex(PixelColour c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(c));
+    return text;
+}
+
+bool Close(PixelColour a, PixelColour b, int tolerance) {
+    for (int shift : {0, 8, 16, 24}) {
+        const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(difference) > tolerance) return false;
+    }
+    return true;
+}
+
+// A buffer whose pixel count disagrees with its size would make At() read the wrong pixel.
+bool Consistent(const PixelBuffer& p) {
+    return p.width >= 0 && p.height >= 0 && p.pixels.size() == static_cast<std::size_t>(p.width) * p.height;
+}
+
+}  // namespace
+
+::testing::AssertionResult SamePicture(const PixelBuffer& actual, const PixelBuffer& expected, int tolerance) {
+    for (const auto& [name, p] : {std::pair{"actual", &actual}, std::pair{"expected", &expected}})
+        if (!Consistent(*p))
+            return ::testing::AssertionFailure() << "the " << name << " picture is " << p->width << " x " << p->height
+                                                 << " but holds " << p->pixels.size() << " pixels";
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << "size " << actual.width << " x " << actual.height << ", expected "
+                                             << expected.width << " x " << expected.height;
+    int wrong = 0, firstX = 0, firstY = 0;
+    for (int y = 1; y <= actual.height; ++y)
+        for (int x = 1; x <= actual.width; ++x)
+            if (!Close(actual.At(x, y), expected.At(x, y), tolerance) && wrong++ == 0) firstX = x, firstY = y;
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "first wrong pixel (x, y, expected, actual) = (" << firstX << ", " << firstY << ", "
+            << Hex(expected.At(firstX, firstY)) << ", " << Hex(actual.At(firstX, firstY)) << "); " << wrong << " of "
+            << actual.pixels.size() << " pixels wrong";
+    if (tolerance > 0) failure << " by more than " << tolerance << " in a channel";
+    return failure;
 }
 
 }  // namespace bw::test

@@ -10,14 +10,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
 #include <vector>
 
 #include "base/Seams.h"
+#include "image/PixelBuffer.h"
 
 // Readable QString failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace bw {
+// A picture in a failure message is its size, not a dump of its bytes.
+void PrintTo(const PixelBuffer& picture, std::ostream* os);
+}  // namespace bw
 
 namespace bw::test {
 
@@ -68,5 +75,11 @@ CommandResult RunBwpic(const QStringList& args);
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Whole-picture comparison for EXPECT_TRUE / ASSERT_TRUE. A failure names the size that differs,
+// or the first wrong pixel in reading order as (x, y, expected, actual) with x and y counted
+// from 1 as PixelBuffer::At does and the colours as RRGGBB, and how many pixels are wrong.
+// With a `tolerance`, each channel may differ by that much (for lossy files).
+::testing::AssertionResult SamePicture(const PixelBuffer& actual, const PixelBuffer& expected, int tolerance = 0);
 
 }  // namespace bw::test

@@ -8,8 +8,6 @@
 
 namespace bw {
 
-QString StepPictureName(int step) { return QStringLiteral("BrindlewaxPic%1.bmp").arg(step); }
-
 QStringList ReductionArguments(const QString& workFolder, int step, int target, bool grey) {
     // Each path is one argument, so nothing in a folder name reaches a shell or becomes a switch.
     QStringList args{workFolder + QLatin1Char('/') + StepPictureName(step), QStringLiteral("-w"), QStringLiteral("--o"),
@@ -45,7 +43,7 @@ ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& conver
         picture = std::move(reduced);
         return RemoveIsolated(picture, flags, progress);
     }
-    const QString copy = converter.workFolder + QStringLiteral("/IO.exe");
+    const QString copy = converter.workFolder + QLatin1Char('/') + QLatin1String(ConverterCopyName);
     QStringList programs;
     if (FileExists(copy, true)) programs << LastTestedPath();
     // The original serves when the copy cannot be run (a working folder without execute rights).

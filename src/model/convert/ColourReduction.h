@@ -10,15 +10,13 @@
 
 #include "model/picture/PictureFiles.h"
 #include "image/PixelBuffer.h"
+#include "model/pattern/Steps.h"
 
 namespace bw {
 
 // The targets the colour reduction dialog offers.
 inline constexpr int MinTargetColours = 3;
 inline constexpr int MaxTargetColours = 255;
-
-// The snapshot file of step `step` in the working folder: "BrindlewaxPic<step>.bmp".
-QString StepPictureName(int step);
 
 // The converter's arguments: the snapshot of step `step`, "-w", "--o", the output
 // "BrindlewaxPic0.bmp" in the same folder, "--c<target>", and "--g" for grey shades.

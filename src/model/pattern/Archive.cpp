@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/Shared.h"
+#include "model/pattern/Steps.h"
 
 namespace bw {
 namespace {
@@ -148,7 +149,7 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
 }
 
 bool IsStepFileName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^BrindlewaxPic[0-9]{1,5}\\.(bmp|dat)$"));
+    static const QRegularExpression re(QStringLiteral("^") + QLatin1String(StepFilePrefix) + QStringLiteral("[0-9]{1,5}\\.(bmp|dat)$"));
     return re.match(name).hasMatch();
 }
 

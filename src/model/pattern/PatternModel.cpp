@@ -44,7 +44,7 @@ StitchGridCells::~StitchGridCells() { std::free(cells_); }
 
 void StitchGridCells::Clear() {
     if (fresh_ || !cells_) return;
-    std::memset(cells_, 0, Count * sizeof(StitchCell));
+    std::fill_n(cells_, Count, StitchCell{});
     fresh_ = true;
 }
 

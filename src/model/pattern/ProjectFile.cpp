@@ -44,18 +44,18 @@ QString Slash(const QString& folder, const QString& name) { return folder + QLat
 // Puts the one-step backup of step 1 back in place.
 void PutBack(const QString& folder, const char* extension) {
     const QString ext = QLatin1String(extension);
-    const QString backup = Slash(folder, QStringLiteral("BrindlewaxPic1-sv") + ext);
+    const QString backup = Slash(folder, QLatin1String(StepFilePrefix) + QStringLiteral("1-sv") + ext);
     if (!QFile::exists(backup)) return;
-    const QString step = Slash(folder, QStringLiteral("BrindlewaxPic1") + ext);
+    const QString step = Slash(folder, QLatin1String(StepFilePrefix) + QStringLiteral("1") + ext);
     QFile::remove(step);
     QFile::rename(backup, step);
 }
 
 bool KeepAside(const QString& folder, const char* extension) {
     const QString ext = QLatin1String(extension);
-    const QString step = Slash(folder, QStringLiteral("BrindlewaxPic1") + ext);
+    const QString step = Slash(folder, QLatin1String(StepFilePrefix) + QStringLiteral("1") + ext);
     if (!QFile::exists(step)) return true;
-    const QString backup = Slash(folder, QStringLiteral("BrindlewaxPic1-sv") + ext);
+    const QString backup = Slash(folder, QLatin1String(StepFilePrefix) + QStringLiteral("1-sv") + ext);
     QFile::remove(backup);
     return QFile::copy(step, backup);
 }
@@ -168,7 +168,7 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
     if (ok) {
         // Adding to a left-over archive would carry its files into this project.
         QFile::remove(archive);
-        const QString pattern = Slash(w.folder, o.oneStep ? QStringLiteral("BrindlewaxPic1") : QStringLiteral("BrindlewaxPic*"));
+        const QString pattern = Slash(w.folder, QLatin1String(StepFilePrefix) + (o.oneStep ? QStringLiteral("1") : QStringLiteral("*")));
         ok = ArchiveAdd(archiver, archive, pattern + QStringLiteral(".bmp"), error) &&
              ArchiveAdd(archiver, archive, pattern + QStringLiteral(".dat"), error);
     }
@@ -229,7 +229,7 @@ bool UnpackProject(const QString& path, const QString& workFolder, const QString
     QStringList extracted;
     bool ok = ExtractStepFiles(archiver, archive, workFolder, extracted, error);
     QFile::remove(archive);
-    const QString current = QStringLiteral("BrindlewaxPic%1.bmp").arg(p.stepCounter + 1);
+    const QString current = StepPictureName(p.stepCounter + 1);
     if (ok && !extracted.contains(current)) {
         ok = false;
         error = QStringLiteral("the archive does not hold the current picture %1").arg(current);

@@ -45,9 +45,8 @@ bool DecodeStepData(QByteArrayView bytes, PatternState& state, QString& error) {
     ByteReader r(bytes);
     PatternState s;
     s.Converted = r.I16();
-    QByteArray code = r.Take(3).toByteArray();
-    while (!code.isEmpty() && (code.back() == ' ' || code.back() == '\0')) code.chop(1);
-    s.PaletteCode = FromAnsi(code);
+    // Read back exactly as stored: a blank can be part of a code, so none is dropped.
+    s.PaletteCode = FromAnsi(r.Take(3));
     s.PaletteName = FromAnsi(r.Take(r.U8()));
     const std::int16_t count = r.I16();
     if (!r.Ok()) {

@@ -15,13 +15,13 @@ std::filesystem::path FsPath(const QString& path) { return std::filesystem::path
 
 }  // namespace
 
-QString StepPicturePath(const QString& workFolder, int n) {
-    return workFolder + QStringLiteral("/BrindlewaxPic") + QString::number(n) + QStringLiteral(".bmp");
-}
+QString StepPictureName(int n) { return QLatin1String(StepFilePrefix) + QString::number(n) + QStringLiteral(".bmp"); }
 
-QString StepDataPath(const QString& workFolder, int n) {
-    return workFolder + QStringLiteral("/BrindlewaxPic") + QString::number(n) + QStringLiteral(".dat");
-}
+QString StepDataName(int n) { return QLatin1String(StepFilePrefix) + QString::number(n) + QStringLiteral(".dat"); }
+
+QString StepPicturePath(const QString& workFolder, int n) { return workFolder + QLatin1Char('/') + StepPictureName(n); }
+
+QString StepDataPath(const QString& workFolder, int n) { return workFolder + QLatin1Char('/') + StepDataName(n); }
 
 bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
     const int before = w.stepCounter;
@@ -76,7 +76,7 @@ void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info) 
     info.Clear();
     if (workFolder.isEmpty()) return;
     QDir dir(workFolder);
-    const QStringList files = dir.entryList({QStringLiteral("BrindlewaxPic*.bmp"), QStringLiteral("BrindlewaxPic*.dat")},
+    const QStringList files = dir.entryList({QLatin1String(StepFilePrefix) + QStringLiteral("*.bmp"), QLatin1String(StepFilePrefix) + QStringLiteral("*.dat")},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : files) QFile::remove(dir.filePath(name));
 }

@@ -22,6 +22,11 @@ struct StepWork {
 // Numbers from StepCounter + 1 up to this one are deleted when later steps are dropped.
 inline constexpr int LastDroppedStep = 99;
 
+// The step files' names: StepFilePrefix + n + ".bmp" (the picture) or ".dat" (the pattern state).
+// Nothing else builds these names.
+inline constexpr const char* StepFilePrefix = "BrindlewaxPic";
+QString StepPictureName(int n);
+QString StepDataName(int n);
 QString StepPicturePath(const QString& workFolder, int n);
 QString StepDataPath(const QString& workFolder, int n);
 

@@ -138,6 +138,10 @@ QImage PixelsToImage(const PixelBuffer& picture) {
     return image;
 }
 
+ConverterPaths ConverterPathsOf(const Folders& folders) {
+    return {folders.workFolder, ConverterProgramIn(folders.program)};
+}
+
 PictureSave WritePictureFile(const PixelBuffer& picture, const QString& path, const ConverterPaths& converter,
                              QString* error) {
     const QFileInfo info(path);
@@ -158,7 +162,7 @@ PictureSave WritePictureFile(const PixelBuffer& picture, const QString& path, co
 
     // The copy in the working folder first; the original when the copy cannot be run.
     QStringList programs;
-    const QString copy = converter.workFolder + QStringLiteral("/IO.exe");
+    const QString copy = converter.workFolder + QLatin1Char('/') + QLatin1String(ConverterCopyName);
     if (FileExists(copy, true) && QFileInfo(copy).isExecutable()) programs << copy;
     if (!converter.fallback.isEmpty() && QFileInfo(converter.fallback).isExecutable()) programs << converter.fallback;
     if (programs.isEmpty()) return Failed(error, QStringLiteral("the image converter is missing"));

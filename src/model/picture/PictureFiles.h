@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "base/Folders.h"
 #include "image/PixelBuffer.h"
 
 namespace bw {
@@ -42,6 +43,7 @@ struct ConverterPaths {
     QString workFolder;
     QString fallback;
 };
+ConverterPaths ConverterPathsOf(const Folders& folders);
 
 // Writes the picture to `path` by the extension after the last "." of its file name,
 // lower-cased: "bmp" by our BMP writer; "gif" and "jpg" through the converter, from the

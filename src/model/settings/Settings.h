@@ -8,9 +8,9 @@
 #include <array>
 #include <cstdint>
 
-namespace bw {
+#include "base/Version.h"
 
-inline constexpr const char* ProgramVersionText = "1.13.00";
+namespace bw {
 
 // Geometry the window rules need, in twips: the design size of Main, the screen size and the
 // desktop work area. Filled from the screen at start-up; tests give their own.

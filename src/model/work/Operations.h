@@ -93,18 +93,21 @@ void RebuildPatternModel(Work& work, const WorkEnv& env, const Progress& progres
 
 // How an opened project is named afterwards.
 enum class ProjectNaming {
-    Keep,     // ProjectPath is the file opened
-    Unnamed,  // a template or a sample: ProjectPath becomes "<prj>", so saving asks for a name
+    Keep,         // ProjectPath is the file opened
+    WithPattern,  // ProjectPath is the file opened, PatternPath the pattern file named after it
+    Unnamed,      // a template or a sample: ProjectPath becomes "<prj>", so saving asks for a name
 };
 struct ProjectOpened {
     OpResult op;
     int frame = -1;           // the project's frame, -1 when it holds none
     std::uint32_t flags = 0;  // the project's flags (bit 0: start the step replay)
+    PatternInfo storedInfo;   // the information as the file holds it (the work's may take defaults)
 };
 // Reload project: the steps of the project file replace the work's steps and its current
 // picture becomes the picture, with the project's information; the model is built when the
 // picture is converted. A project that cannot be read leaves the previous picture and state as
-// they were (its steps are gone: they were cleared to make room for the project's).
+// they were (its steps are gone: they were cleared to make room for the project's). Needs the
+// working folder.
 ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming);
 
 // Save project: writes the work with its steps to `path` (see SaveProject in ProjectFile.h) and

@@ -12,4 +12,10 @@ bool IsRealPicturePath(const QString& path) {
 
 bool IsRealProjectPath(const QString& path) { return !path.isEmpty() && path != UnnamedProjectMarker; }
 
+QString PatternPathFor(const QString& projectPath) {
+    const qsizetype slash = projectPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = projectPath.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash ? projectPath.left(dot) : projectPath) + QStringLiteral(".uxs");
+}
+
 }  // namespace bw

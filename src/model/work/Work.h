@@ -33,9 +33,14 @@ QString PicturePathOf(PictureSource source);
 // A path of the user's, not empty and no marker.
 bool IsRealPicturePath(const QString& path);
 bool IsRealProjectPath(const QString& path);
+// The pattern file named after a project: its extension replaced by ".uxs" (added when the file
+// name has none; a dot in a folder name is not an extension).
+QString PatternPathFor(const QString& projectPath);
 
 struct Work {
-    QString folder;  // the working folder of this run: the steps live there
+    // The working folder of this run, where the steps live. A work without one (a single
+    // operation of the batch command) keeps no steps.
+    QString folder;
 
     PixelBuffer picture;
     PatternState pattern;

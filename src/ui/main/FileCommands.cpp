@@ -44,14 +44,6 @@ bool FramedView(const MainView& view, const AppState& s, PixelBuffer& out) {
     return !out.Empty();
 }
 
-// The pattern file named after the project: its extension replaced by ".uxs" (added when the
-// file name has none; a dot in a folder name is not an extension).
-QString PatternPathFor(const QString& projectPath) {
-    const qsizetype slash = projectPath.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = projectPath.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash ? projectPath.left(dot) : projectPath) + QStringLiteral(".uxs");
-}
-
 bool SameFolder(const QString& a, const QString& b) {
     if (QDir::cleanPath(a).toUpper() == QDir::cleanPath(b).toUpper()) return true;
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();

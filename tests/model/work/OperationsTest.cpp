@@ -1,0 +1,214 @@
+// The operations on the open work, as the window and bwpic run them: each records its step
+// first, changes the work or refuses without touching it, and Undo/Redo move between the steps.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <set>
+
+#include "image/IsolatedStitches.h"
+#include "model/convert/PatternSize.h"
+#include "model/text/TextCatalog.h"
+#include "model/work/Operations.h"
+#include "support/TestSupport.h"
+
+namespace bw::test {
+namespace {
+
+// Vertical bands of `colours` distinct colours.
+PixelBuffer Bands(int w, int h, int colours) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At0(x, y) = PixelColour((x * colours / w) * 0x0A0703 + 0x102030);
+    return p;
+}
+
+std::set<PixelColour> Colours(const PixelBuffer& p) { return {p.pixels.begin(), p.pixels.end()}; }
+
+// A work with its own working folder, and the environment of the built program folder.
+struct Bench {
+    TestEnvironment env;
+    PaletteKeys keys;
+    TextCatalog english;
+    WorkEnv workEnv;
+    Work work;
+
+    Bench() {
+        keys.Load(env.program + QStringLiteral("/Tables"));
+        english.LoadFile(env.program + QStringLiteral("/Languages/English.lng"));
+        workEnv = WorkEnvFor(QStringLiteral(BW_PROGRAM_FOLDER), keys, english);
+        work.folder = env.Root() + QStringLiteral("/work");
+        QDir().mkpath(work.folder);
+    }
+    void Open(PixelBuffer picture) { TakeNewPicture(work, std::move(picture), PictureSource::File); }
+    bool StepExists(int n) const { return QFile::exists(StepPicturePath(work.folder, n)); }
+    // Counts, maps to DMC and converts, as the conversion dialog's Apply does.
+    OpResult Convert() {
+        EXPECT_EQ(CountForConversion(work), Convertible::Yes);
+        LoadedPalette palette;
+        EXPECT_EQ(LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), palette),
+                  PaletteProblem::None);
+        work.pattern.PaletteCode = QStringLiteral("DMC");
+        ColourLookup lookup;
+        ConvertColours(work.pattern, palette, lookup);
+        return ConvertToThreads(work, workEnv, lookup);
+    }
+};
+
+TEST(WorkOperations, AdjustSizeRecordsTheStepOrRefusesASizeWithoutPixels) {
+    struct Case {
+        int w, h, percent;
+        bool done;
+        int newW, newH;
+    };
+    const Case cases[] = {
+        {100, 80, 50, true, 50, 40},
+        {1000, 5, 1, false, 1000, 5},  // 10 x 0: nothing would be left
+        {3, 3, 10, false, 3, 3},
+        {40, 30, 0, false, 40, 30},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        b.Open(Bands(c.w, c.h, 4));
+        b.work.saved = true;
+        const PixelBuffer before = b.work.picture;
+        const OpResult r = AdjustSize(b.work, c.percent);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.percent << "%");
+        EXPECT_EQ(r.Ok(), c.done);
+        EXPECT_EQ(b.work.picture.width, c.newW);
+        EXPECT_EQ(b.work.picture.height, c.newH);
+        // A refused size leaves no step and no unsaved mark behind.
+        EXPECT_EQ(b.work.stepCounter, c.done ? 1 : 0);
+        EXPECT_EQ(b.StepExists(1), c.done);
+        EXPECT_EQ(b.work.saved, !c.done);
+        if (!c.done) {
+            EXPECT_EQ(b.work.picture, before);
+        }
+        if (c.done) {
+            EXPECT_TRUE(r.error.isEmpty());
+        }
+    }
+}
+
+TEST(WorkOperations, ReduceColoursWritesTheConverterInputItself) {
+    Bench b;
+    b.Open(Bands(60, 40, 40));
+    const ReduceOutcome out = ReduceColours(b.work, b.workEnv, 6, false, 0);
+    ASSERT_TRUE(out.op.Ok()) << out.op.error.toStdString();
+    EXPECT_TRUE(out.result.reduced);
+    EXPECT_LE(Colours(b.work.picture).size(), 6u);
+    EXPECT_EQ(b.work.pattern.ColourCount, 6);
+    // The step holds the picture as it was before the reduction.
+    EXPECT_EQ(b.work.stepCounter, 1);
+    Work restored;
+    restored.folder = b.work.folder;
+    StepWork steps = restored.Steps();
+    ASSERT_TRUE(RestoreStep(steps, 1).picture);
+    EXPECT_EQ(Colours(restored.picture).size(), 40u);
+}
+
+TEST(WorkOperations, AWorkWithoutAFolderKeepsNoSteps) {
+    Work work;
+    work.picture = Bands(30, 20, 5);
+    int singles = -1;
+    EXPECT_TRUE(RemoveIsolatedStitches(work, RemoveSingles, &singles).Ok());
+    EXPECT_EQ(singles, 0);
+    EXPECT_EQ(work.stepCounter, 0);
+    EXPECT_FALSE(work.saved);
+    // The converter program needs a folder for its snapshot.
+    Bench b;
+    EXPECT_EQ(ReduceColours(work, b.workEnv, 3, false, 0).op.status, OpResult::Failed);
+}
+
+TEST(WorkOperations, CountForConversionRefusesLargePicturesAndTooManyColours) {
+    Work work;
+    work.picture = PixelBuffer(MaxPatternSide + 1, 2, 0x123456);
+    EXPECT_EQ(CountForConversion(work), Convertible::TooLarge);
+    work.picture = Bands(300, 4, 300);
+    EXPECT_EQ(CountForConversion(work), Convertible::TooManyColours);
+    EXPECT_EQ(work.pattern.ColourCount, 0);
+    work.picture = Bands(40, 4, 7);
+    EXPECT_EQ(CountForConversion(work), Convertible::Yes);
+    EXPECT_EQ(work.pattern.ColourCount, 7);
+}
+
+TEST(WorkOperations, ConvertThenUndoAndRedoRebuildTheModel) {
+    Bench b;
+    const PixelBuffer picture = Bands(50, 30, 5);
+    b.Open(picture);
+    ASSERT_TRUE(b.Convert().Ok());
+    EXPECT_TRUE(b.work.pattern.IsConverted());
+    EXPECT_EQ(b.work.stepCounter, 1);
+    EXPECT_EQ(b.work.model.PatternWidth, 50);
+    EXPECT_GE(b.work.model.ThreadCount(), 1);
+    EXPECT_FALSE(b.work.info.Title.isEmpty());  // the default title
+    const PixelBuffer converted = b.work.picture;
+    EXPECT_NE(converted, picture);
+
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, picture);
+    EXPECT_FALSE(b.work.pattern.IsConverted());
+    EXPECT_EQ(b.work.stepCounter, 0);
+
+    b.work.model = PatternModel();
+    EXPECT_EQ(Redo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, converted);
+    EXPECT_TRUE(b.work.pattern.IsConverted());
+    EXPECT_GE(b.work.model.ThreadCount(), 1);
+    EXPECT_EQ(Redo(b.work, b.workEnv), StepMove::None);
+
+    // A move while another runs is refused.
+    b.work.stepBusy = true;
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::None);
+}
+
+TEST(WorkOperations, ProjectSavedAndOpenedAgainOrAnUnreadableOneLeavesTheWork) {
+    Bench b;
+    if (b.workEnv.archiver.isEmpty()) GTEST_SKIP() << "no archiver";
+    b.Open(Bands(40, 20, 4));
+    ASSERT_TRUE(b.Convert().Ok());
+    b.work.info.Author = QStringLiteral("Ada");
+    const QString project = b.env.Root() + QStringLiteral("/rose.bwp");
+    ASSERT_TRUE(SaveProject(b.work, b.workEnv, ProjectSaveOptions{}, project).Ok());
+    EXPECT_TRUE(b.work.saved);
+
+    // Another run opens it.
+    Bench other;
+    other.Open(Bands(10, 10, 2));
+    const ProjectOpened opened = OpenProject(other.work, other.workEnv, project, ProjectNaming::WithPattern);
+    ASSERT_TRUE(opened.op.Ok()) << opened.op.error.toStdString();
+    EXPECT_EQ(other.work.picture, b.work.picture);
+    EXPECT_EQ(other.work.stepCounter, b.work.stepCounter);
+    EXPECT_TRUE(other.work.pattern.IsConverted());
+    EXPECT_EQ(other.work.info.Author, QStringLiteral("Ada"));
+    EXPECT_EQ(other.work.projectPath, project);
+    EXPECT_EQ(other.work.patternPath, b.env.Root() + QStringLiteral("/rose.uxs"));
+    EXPECT_EQ(other.work.model.ThreadCount(), b.work.model.ThreadCount());
+    EXPECT_TRUE(other.work.saved);
+
+    // A damaged project changes nothing of what is on screen.
+    const QString bad = b.env.Root() + QStringLiteral("/bad.bwp");
+    WriteFile(bad, ReadFile(project).left(40));
+    const PixelBuffer picture = other.work.picture;
+    const PatternState pattern = other.work.pattern;
+    other.work.saved = false;
+    const ProjectOpened failed = OpenProject(other.work, other.workEnv, bad, ProjectNaming::Unnamed);
+    EXPECT_EQ(failed.op.status, OpResult::Failed);
+    EXPECT_FALSE(failed.op.error.isEmpty());
+    EXPECT_EQ(other.work.picture, picture);
+    EXPECT_EQ(other.work.pattern.Converted, pattern.Converted);
+    EXPECT_EQ(other.work.pattern.ColourCount, pattern.ColourCount);
+    EXPECT_EQ(other.work.projectPath, project);
+    EXPECT_FALSE(other.work.saved);
+}
+
+TEST(WorkOperations, PathsAndMarkers) {
+    EXPECT_TRUE(IsRealPicturePath(QStringLiteral("/a/b.bmp")));
+    for (const QString& p : {QString(), QString(FromFileMarker), QString(FromClipboardMarker)}) EXPECT_FALSE(IsRealPicturePath(p));
+    EXPECT_FALSE(IsRealProjectPath(QString(UnnamedProjectMarker)));
+    EXPECT_EQ(PatternPathFor(QStringLiteral("/x.y/rose.bwp")), QStringLiteral("/x.y/rose.uxs"));
+    EXPECT_EQ(PatternPathFor(QStringLiteral("/x.y/rose")), QStringLiteral("/x.y/rose.uxs"));
+}
+
+}  // namespace
+}  // namespace bw::test
