@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "model/pattern/PatternModel.h"
 #include "model/pattern/Steps.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
@@ -34,10 +33,19 @@ bool CommandFrame::SaveStep(bool dataOnly, bool dropLater) {
     return false;
 }
 
-bool CommandFrame::RunPictureCommand(StepFirst step, const std::function<bool()>& operation) {
+bool CommandFrame::RunPictureCommand(StepFirst step, const std::function<OpResult()>& operation) {
+    AppState& s = ctx_.state;
     BusyScope busy;
     if (step == StepFirst::Save && !SaveStep(false, true)) return false;
-    if (!operation()) return false;
+    const int stepsBefore = s.work.stepCounter;
+    const OpResult result = operation();
+    view_.HideProgress();
+    if (result.status == OpResult::Unchanged) return false;
+    if (result.status == OpResult::Failed && s.work.stepCounter == stepsBefore) {
+        busy.End();
+        ShowMessage(ctx_, &window_, MsgStepNotSaved);
+        return false;
+    }
     view_.RedrawView();
     ctx_.state.work.saved = false;
     busy.End();
@@ -45,11 +53,10 @@ bool CommandFrame::RunPictureCommand(StepFirst step, const std::function<bool()>
     return true;
 }
 
+WorkEnv CommandFrame::Env() const { return WorkEnvOf(ctx_.state); }
+
 void CommandFrame::BuildPatternModel() {
-    AppState& s = ctx_.state;
-    const InfoDefaults defaults{s.catalog.LookupText(0x2F01), s.work.infoDefaults, s.settings.defaultInfo};
-    bw::BuildPatternModel(view_.ThreadRows(), s.work.picture, s.work.pattern.PaletteCode, s.paletteKeys, s.work.info, defaults,
-                          s.work.model, Progress());
+    RebuildPatternModel(ctx_.state.work, Env(), Progress());
     view_.HideProgress();
     window_.update();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "model/work/Operations.h"
 #include "ui/common/Shell.h"
 
 class QWidget;
@@ -53,14 +54,18 @@ public:
     bool SaveStep(bool dataOnly, bool dropLater);
 
     // Runs a picture command once its questions are answered (sound 1 was played by the menu
-    // handler): busy on, the step (unless the operation writes it), the operation, the view
-    // redrawn, the work unsaved, busy off, sound 2. The operation returns false when it changed
-    // nothing, which ends the run there (busy off, no redraw, no sound). False: nothing ran to
-    // the end.
-    bool RunPictureCommand(StepFirst step, const std::function<bool()>& operation);
+    // handler): busy on, the step (unless the operation writes its own), the operation, the view
+    // redrawn, the work unsaved, busy off, sound 2. An operation that refused (Unchanged) ends
+    // the run there; one that failed without writing its step says that the step could not be
+    // written, and the work is as it was. One that failed after its step counts as a change, as
+    // a reduction without its converter always has. False: the work did not change.
+    bool RunPictureCommand(StepFirst step, const std::function<OpResult()>& operation);
 
-    // Builds the pattern model from the thread list and the converted picture (after a
-    // conversion, a restored step or a loaded project).
+    // What the Work operations need of this program: its folders, keys, texts and settings.
+    WorkEnv Env() const;
+
+    // Builds the pattern model from the pattern state's threads and the converted picture
+    // (after a restored step or a loaded project).
     void BuildPatternModel();
 
     // The progress callback of long operations: the view's progress bar.

@@ -18,10 +18,10 @@
 #include "model/picture/PictureFiles.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
+#include "model/work/Operations.h"
 #include "ui/common/Services.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainView.h"
-#include "ui/main/StepCommands.h"
 
 namespace bw {
 namespace {
@@ -31,8 +31,6 @@ const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
 const QLatin1String PatternFilter("*.uxs|*.uxs");
 const QLatin1String ProjectFilter("*.bwp|*.bwp");
 constexpr int FrameCount = 12;
-
-StepWork WorkSteps(AppState& s) { return {s.folders.workFolder, s.work.picture, s.work.pattern, s.work.stepCounter}; }
 
 // The framed view as drawn, for saving and copying when "Save framed" is on; false when the
 // option is off or the view has not been drawn (the working picture serves then).
@@ -52,9 +50,7 @@ bool SameFolder(const QString& a, const QString& b) {
 
 // Writes the companion pattern file; a failure is told to the user and false returned.
 bool WritePattern(AppContext& ctx, QWidget* owner, const QString& path) {
-    AppState& s = ctx.state;
-    QString why;
-    if (bw::WritePatternFile(path, s.work.model, s.work.info, CreatorLine(s.catalog), &why)) return true;
+    if (bw::WritePattern(ctx.state.work, WorkEnvOf(ctx.state), path).Ok()) return true;
     ShowMessage(ctx, owner, MsgPatternNotWritten, SplitPath(KeepName, path));
     return false;
 }
@@ -70,19 +66,42 @@ QString FileCommands::AskFile(const FileRequest& request) {
 
 // A new picture (from a file or the clipboard) replaces the work: a fresh, unsaved picture
 // with no steps and no project.
-void FileCommands::TakeNewPicture(PixelBuffer picture, const QString& picturePath) {
-    AppState& s = frame_.Context().state;
-    s.work.pattern.Converted = 0;
-    s.work.picturePath = picturePath;
-    s.work.projectPath.clear();
-    s.work.projectFlags = 0;
-    s.work.saved = false;
-    s.work.infoDefaults = true;
-    ResetSteps(s.folders.workFolder, s.work.stepCounter, s.work.info);
-    s.work.picture = std::move(picture);
+void FileCommands::TakeNewPicture(PixelBuffer picture, PictureSource source) {
+    bw::TakeNewPicture(frame_.Context().state.work, std::move(picture), source);
     frame_.View().HideWelcomePanel();
     frame_.View().RedrawView();
     PlaySound(frame_.Context(), Sound::Finished);
+}
+
+// The frame a project was saved with; a frame number no frame has is left aside.
+void FileCommands::ApplyProjectFrame(int frame) {
+    Settings& st = frame_.Context().state.settings;
+    if (frame < 0 || frame >= FrameCount || frame == st.currentFrame) return;
+    st.currentFrame = frame;
+    frame_.View().LoadFrameTile();
+}
+
+// Opens a project through the Work operation: a project that cannot be read is said, naming
+// the file, and leaves the work as it was (without its steps).
+bool FileCommands::OpenProject(const QString& path, ProjectNaming naming) {
+    AppContext& ctx = frame_.Context();
+    ProjectOpened opened;
+    {
+        BusyScope busy;
+        opened = bw::OpenProject(ctx.state.work, frame_.Env(), path, naming);
+    }
+    if (!opened.op.Ok()) {
+        ShowMessage(ctx, &frame_.Window(), MsgProjectUnreadable, SplitPath(KeepName, path));
+        return false;
+    }
+    ApplyProjectFrame(opened.frame);
+    MainView& view = frame_.View();
+    view.ShowThreadList();
+    view.ForgetCrossHair();
+    view.HideWelcomePanel();
+    PlaySound(ctx, Sound::Finished);
+    view.RedrawView();
+    return true;
 }
 
 bool FileCommands::AskToSave() {
@@ -125,7 +144,7 @@ void FileCommands::OpenPicture() {
         return;
     }
     s.settings.openPictureFolder = SplitPath(KeepFolder, path);
-    TakeNewPicture(std::move(picture), PicturePathOf(PictureSource::File));
+    TakeNewPicture(std::move(picture), PictureSource::File);
 }
 
 void FileCommands::GetFromClipboard() {
@@ -139,7 +158,7 @@ void FileCommands::GetFromClipboard() {
         return;
     }
     frame_.View().EndTool();
-    TakeNewPicture(std::move(picture), PicturePathOf(PictureSource::Clipboard));
+    TakeNewPicture(std::move(picture), PictureSource::Clipboard);
 }
 
 void FileCommands::BlankProject(int index) {
@@ -147,26 +166,9 @@ void FileCommands::BlankProject(int index) {
     if (index < 1 || index > 3) return;
     AppState& s = frame_.Context().state;
     if (!AskToSave()) return;
-    const std::int16_t converted = s.work.pattern.Converted;
-    const QString projectPath = s.work.projectPath;
-    s.work.pattern.Converted = 0;
     frame_.View().EndTool();
-    ResetSteps(s.folders.workFolder, s.work.stepCounter, s.work.info);
-    s.work.projectPath = s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) +
-                         QStringLiteral(".bwp");
-    if (!UnpackProject(s.work.projectPath)) {
-        // The picture on screen stays the work; without its steps, which are gone.
-        s.work.pattern.Converted = converted;
-        s.work.projectPath = projectPath;
-        return;
-    }
-    steps_.RestoreStep(s.work.stepCounter + 1);
-    s.work.picturePath = PicturePathOf(PictureSource::File);
-    s.work.projectPath = UnnamedProjectMarker;
-    frame_.BuildPatternModel();
-    frame_.View().HideWelcomePanel();
-    PlaySound(frame_.Context(), Sound::Finished);
-    frame_.View().RedrawView();
+    OpenProject(s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) + QStringLiteral(".bwp"),
+                ProjectNaming::Unnamed);
 }
 
 void FileCommands::SavePictureAs() {
@@ -263,92 +265,28 @@ void FileCommands::ViewAndPrint() {
     QApplication::processEvents();
 }
 
-bool FileCommands::UnpackProject(const QString& path) {
-    AppContext& ctx = frame_.Context();
-    AppState& s = ctx.state;
-    ProjectFile project;
-    QString error;
-    bool ok = false;
-    {
-        BusyScope busy;
-        ok = bw::UnpackProject(path, s.folders.workFolder, FindArchiver(s.folders.program), project, error);
-    }
-    if (!ok) {
-        ShowMessage(ctx, &frame_.Window(), MsgProjectUnreadable, SplitPath(KeepName, path));
-        return false;
-    }
-    s.work.stepCounter = project.stepCounter;
-    s.work.projectFlags = project.hasInfoBlock ? project.flags : 0;
-    // A frame number no frame has is left aside: the current frame stays.
-    if (project.frame >= 0 && project.frame < FrameCount && project.frame != s.settings.currentFrame) {
-        s.settings.currentFrame = project.frame;
-        frame_.View().LoadFrameTile();
-    }
-    if (project.hasInfo) s.work.info = project.info;
-    s.work.saved = true;
-    return true;
-}
-
 void FileCommands::ReloadProject(const QString& commandLinePath) {
-    AppContext& ctx = frame_.Context();
-    AppState& s = ctx.state;
-    MainView& view = frame_.View();
-    const QString previousProject = s.work.projectPath, previousPattern = s.work.patternPath;
-    if (!commandLinePath.isEmpty()) {
-        // PatternPath stays as it is.
-        s.work.projectPath = commandLinePath;
-    } else {
+    AppState& s = frame_.Context().state;
+    const bool fromCommandLine = !commandLinePath.isEmpty();
+    QString path = commandLinePath;
+    if (!fromCommandLine) {
         if (!AskToSave()) return;
-        view.EndTool();
+        frame_.View().EndTool();
         FileRequest request;
         request.refuseReadOnly = true;
         request.title = s.catalog.LookupText(0x1003);
         request.folder = s.settings.openProjectFolder;
         request.filters = DialogFilters(ProjectFilter);
-        const QString path = AskFile(request);
+        path = AskFile(request);
         if (path.isEmpty()) return;
-        s.work.projectPath = path;
-        s.work.patternPath = PatternPathFor(path);
     }
-    // Not converted from here on: a cancelled dialog leaves the work as it was.
-    const PatternState pattern = s.work.pattern;
-    const bool workSaved = s.work.saved;
-    const std::uint32_t flags = s.work.projectFlags;
-    const int frame = s.settings.currentFrame;
-    s.work.pattern.Converted = 0;
-    s.work.infoDefaults = false;
-    ResetSteps(s.folders.workFolder, s.work.stepCounter, s.work.info);
-    s.settings.openProjectFolder = SplitPath(KeepFolder, s.work.projectPath);
-
-    // A project that cannot be read leaves the previous picture on screen, without its steps.
-    auto fail = [&] {
-        s.work.pattern = pattern;
-        s.work.projectPath = previousProject;
-        s.work.patternPath = previousPattern;
-        s.work.saved = workSaved;
-        s.work.projectFlags = flags;
-        if (s.settings.currentFrame != frame) {
-            s.settings.currentFrame = frame;
-            view.LoadFrameTile();
-        }
-    };
-    if (!UnpackProject(s.work.projectPath)) return fail();
-    StepWork work = WorkSteps(s);
-    if (!bw::RestoreStep(work, s.work.stepCounter + 1).picture) {
-        ResetSteps(s.folders.workFolder, s.work.stepCounter, s.work.info);
-        ShowMessage(ctx, &frame_.Window(), MsgProjectUnreadable, SplitPath(KeepName, s.work.projectPath));
-        return fail();
-    }
-    view.ShowThreadList();
-    view.ForgetCrossHair();
-
-    s.work.picturePath = PicturePathOf(PictureSource::File);
-    // A sample opens as an unnamed project, so that saving asks for a new name.
-    if (SameFolder(s.settings.openProjectFolder, s.folders.Sub(QStringLiteral("Samples")))) s.work.projectPath = UnnamedProjectMarker;
-    frame_.BuildPatternModel();
-    view.HideWelcomePanel();
-    PlaySound(ctx, Sound::Finished);
-    view.RedrawView();
+    s.settings.openProjectFolder = SplitPath(KeepFolder, path);
+    // A sample opens as an unnamed project, so that saving asks for a new name. The command
+    // line's project keeps PatternPath as it is; one chosen here names the pattern file after it.
+    const bool sample = SameFolder(s.settings.openProjectFolder, s.folders.Sub(QStringLiteral("Samples")));
+    const ProjectNaming naming = sample ? ProjectNaming::Unnamed : fromCommandLine ? ProjectNaming::Keep : ProjectNaming::WithPattern;
+    if (!OpenProject(path, naming)) return;
+    if (sample && !fromCommandLine) s.work.patternPath = PatternPathFor(path);
 }
 
 void FileCommands::SaveProjectCommand() {
@@ -384,16 +322,12 @@ bool FileCommands::SaveProject() {
     options.sevenZip = st.archive7z;
     options.oneStep = st.oneStep;
     options.frame = st.currentFrame;
-    options.info = s.work.info;
-    StepWork work = WorkSteps(s);
-    QString error;
-    const bool saved = bw::SaveProject(work, FindArchiver(s.folders.program), options, s.work.projectPath, error);
+    const bool saved = bw::SaveProject(s.work, frame_.Env(), options, s.work.projectPath).Ok();
     busy.End();
     if (!saved) {
         ShowMessage(ctx, &frame_.Window(), MsgProjectNotSaved, SplitPath(KeepName, s.work.projectPath));
         return false;
     }
-    s.work.saved = true;
     return true;
 }
 

@@ -6,18 +6,18 @@
 
 #include <QString>
 
+#include "model/work/Operations.h"
+
 class QImage;
 
 namespace bw {
 
 class CommandFrame;
-class StepCommands;
 struct FileRequest;
-struct PixelBuffer;
 
 class FileCommands {
 public:
-    FileCommands(CommandFrame& frame, StepCommands& steps) : frame_(frame), steps_(steps) {}
+    explicit FileCommands(CommandFrame& frame) : frame_(frame) {}
 
     // Ask-to-save before a command replaces the work; false when the user cancelled.
     bool AskToSave();
@@ -46,14 +46,12 @@ public:
     bool SaveProject();
 
 private:
-    // Reads a project file and unpacks its steps into the working folder, setting the step
-    // counter; reports its own failures and then returns false.
-    bool UnpackProject(const QString& path);
     QString AskFile(const FileRequest& request);
-    void TakeNewPicture(PixelBuffer picture, const QString& picturePath);
+    void TakeNewPicture(PixelBuffer picture, PictureSource source);
+    bool OpenProject(const QString& path, ProjectNaming naming);
+    void ApplyProjectFrame(int frame);
 
     CommandFrame& frame_;
-    StepCommands& steps_;
 };
 
 }  // namespace bw

@@ -37,7 +37,7 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     frame_ = std::make_unique<CommandFrame>(ctx_, *this, *view_);
     steps_ = std::make_unique<StepCommands>(*frame_);
     picture_ = std::make_unique<PictureCommands>(*frame_);
-    files_ = std::make_unique<FileCommands>(*frame_, *steps_);
+    files_ = std::make_unique<FileCommands>(*frame_);
     options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
     Load(arguments);
 }

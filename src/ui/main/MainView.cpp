@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "base/Shared.h"
+#include "model/pattern/PatternModel.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 #include "ui/common/SwatchWidgets.h"
@@ -421,6 +422,9 @@ void MainView::RedrawView() {
     cD0Prv[1]->hide();
     state_.crossX = -1;
 
+    // The hidden working surface is as large as the picture, whoever changed it.
+    if (cD0Prv[0]->size() != QSize(s.work.picture.width, s.work.picture.height))
+        cD0Prv[0]->resize(s.work.picture.width, s.work.picture.height);
     const bool loaded = !s.work.picturePath.isEmpty() && !s.work.picture.Empty();
     if (!loaded) {
         for (QWidget* w : {static_cast<QWidget*>(eD0Lgd[0]), static_cast<QWidget*>(eD0Lgd[1]),
@@ -587,16 +591,6 @@ void MainView::ShowThreadList() {
         ctx_.state.muteNextSound = true;
         cD0Pal->setCurrentRow(0);
     }
-}
-
-std::vector<ThreadListItem> MainView::ThreadRows() const {
-    std::vector<ThreadListItem> items;
-    items.reserve(static_cast<std::size_t>(cD0Pal->count()));
-    for (int i = 0; i < cD0Pal->count(); ++i) {
-        const QListWidgetItem* item = cD0Pal->item(i);
-        items.push_back({item->text(), static_cast<WindowColour>(item->data(ThreadColourRole).toLongLong())});
-    }
-    return items;
 }
 
 void MainView::UpdateOverlays() {

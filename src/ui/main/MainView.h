@@ -6,10 +6,8 @@
 #include <QObject>
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "image/PixelBuffer.h"
-#include "model/pattern/PatternModel.h"
 #include "ui/common/Shell.h"
 #include "ui/dialogs/PtnConvHost.h"
 #include "ui/main/MainViewState.h"
@@ -53,8 +51,6 @@ public:
 
     // Refills the thread list cD0Pal from the pattern state's threads.
     void ShowThreadList() override;
-    // The rows of the thread list as shown.
-    std::vector<ThreadListItem> ThreadRows() const;
     // The swatch column of the thread list is drawn afresh on the next tick.
     void RedrawSwatchesAfresh();
     // The periodic timer's upkeep: the glass shown with the view, the cross hair erased while

@@ -4,9 +4,6 @@
 
 #include "base/Shared.h"
 #include "model/convert/ColourCount.h"
-#include "model/convert/ColourReduction.h"
-#include "model/palette/Conversion.h"
-#include "model/picture/PictureFiles.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
@@ -36,23 +33,18 @@ void PictureCommands::AdjustSize() {
     }
     frame_.Window().update();
     if (percent <= 0) return;
-    frame_.RunPictureCommand(StepFirst::Save, [&] {
-        PixelBuffer picture = frame_.View().ReadPixels();
-        if (bw::AdjustSize(picture, percent)) frame_.View().WritePixels(std::move(picture));
-        return true;
-    });
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return bw::AdjustSize(s.work, percent); });
 }
 
 void PictureCommands::ReduceColours() {
     AppContext& ctx = frame_.Context();
     AppState& s = ctx.state;
-    MainView& view = frame_.View();
     int target = 0, flags = 0;
     bool grey = false;
     {
         BusyScope busy;
         const int count = CountColours(s.work.picture, &s.work.pattern, frame_.Progress());
-        view.HideProgress();
+        frame_.View().HideProgress();
         PtnColors dialog(ctx, &frame_.Window(), count);
         ShowModal(ctx, dialog);
         target = dialog.Target();
@@ -64,13 +56,10 @@ void PictureCommands::ReduceColours() {
     if (target == 0) return;
 
     ReductionResult result;
-    const bool ran = frame_.RunPictureCommand(StepFirst::Save, [&] {
-        const ConverterPaths converter{s.folders.workFolder, s.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl")};
-        PixelBuffer picture = view.ReadPixels();
-        result = bw::ReduceColours(picture, converter, s.work.stepCounter, target, grey, flags, frame_.Progress());
-        view.HideProgress();
-        if (result.reduced) view.WritePixels(std::move(picture));
-        return true;
+    const bool ran = frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        ReduceOutcome outcome = bw::ReduceColours(s.work, frame_.Env(), target, grey, flags, frame_.Progress());
+        result = outcome.result;
+        return outcome.op;
     });
     if (ran && result.isolatedRate > IsolatedRateWorthTelling) {
         s.muteNextSound = true;
@@ -86,18 +75,11 @@ void PictureCommands::ConvertToPattern() {
     ColourLookup lookup;
     {
         BusyScope busy;
-        if (std::max(s.work.picture.width, s.work.picture.height) > MaxPatternSide) {
-            busy.End();
-            ShowMessage(ctx, &frame_.Window(), MsgPictureTooLarge);
-            return;
-        }
-        const int count = CountColours(s.work.picture, &s.work.pattern, frame_.Progress());
+        const Convertible convertible = CountForConversion(s.work, frame_.Progress());
         view.HideProgress();
-        s.work.pattern.ColourCount = static_cast<std::int16_t>(std::min(count, MaxThreads));
-        if (count > MaxThreads) {
-            s.work.pattern.ColourCount = 0;
+        if (convertible != Convertible::Yes) {
             busy.End();
-            ShowMessage(ctx, &frame_.Window(), MsgTooManyColours);
+            ShowMessage(ctx, &frame_.Window(), convertible == Convertible::TooLarge ? MsgPictureTooLarge : MsgTooManyColours);
             return;
         }
         {
@@ -108,22 +90,12 @@ void PictureCommands::ConvertToPattern() {
         }
         frame_.Window().update();
     }
-    // The picture stays a picture until the conversion below is done.
-    s.work.pattern.Converted = 0;
     if (!applied) return;
 
-    frame_.RunPictureCommand(StepFirst::Save, [&] {
-        s.work.model.Lookup = std::move(lookup);
-        PixelBuffer picture = view.ReadPixels();
-        ReplaceColours(picture, s.work.pattern, s.work.model.Lookup, true, picture, frame_.Progress());
-        view.HideProgress();
-        view.WritePixels(std::move(picture));
-        // The step keeps the picture before the conversion with the new thread table and counts.
-        frame_.SaveStep(true, false);
-        frame_.BuildPatternModel();
-        s.work.pattern.Converted = -1;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(lookup), frame_.Progress());
         view.RedrawSwatchesAfresh();
-        return true;
+        return result;
     });
 }
 

@@ -1,5 +1,5 @@
-// The main window's side of the step history: a step restored as the work, and Undo and Redo
-// with the view they leave behind.
+// Undo and Redo from the Tools menu: the step moved by the Work operation, then the threads and
+// the view of the restored step.
 #pragma once
 
 namespace bw {
@@ -10,8 +10,6 @@ class StepCommands {
 public:
     explicit StepCommands(CommandFrame& frame) : frame_(frame) {}
 
-    // Makes step n the current picture and pattern state.
-    void RestoreStep(int n);
     void Undo();
     void Redo();
 

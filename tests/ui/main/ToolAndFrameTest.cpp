@@ -164,15 +164,20 @@ TEST(MainTool, EveryToolsCommandClosesTheToolFirst) {
 TEST(CommandFrame, APictureCommandRunsFromBusyToTheFinishingSound) {
     struct Case {
         const char* name;
+        StepFirst step;
         bool stepWritable;
-        bool operationChanges;
-        bool ran, redrawn, unsaved;
+        bool operationWritesStep;
+        OpResult::Status status;
+        bool ran, operationRan;
         int finishSounds, stepMessages, steps;
     };
     const Case cases[] = {
-        {"the change", true, true, true, true, true, 1, 0, 1},
-        {"an operation that changed nothing", true, false, false, false, false, 0, 0, 1},
-        {"a step that cannot be written", false, true, false, false, false, 0, 1, 0},
+        {"the change", StepFirst::Save, true, false, OpResult::Done, true, true, 1, 0, 1},
+        {"an operation that refused", StepFirst::Save, true, false, OpResult::Unchanged, false, true, 0, 0, 1},
+        {"a step that cannot be written", StepFirst::Save, false, false, OpResult::Done, false, false, 0, 1, 0},
+        {"an operation with its own step", StepFirst::ByOperation, true, true, OpResult::Done, true, true, 1, 0, 1},
+        {"an operation whose step cannot be written", StepFirst::ByOperation, true, false, OpResult::Failed, false, true, 0, 1, 0},
+        {"an operation that failed after its step", StepFirst::ByOperation, true, true, OpResult::Failed, true, true, 1, 0, 1},
     };
     for (const Case& c : cases) {
         Window w;
@@ -183,17 +188,20 @@ TEST(CommandFrame, APictureCommandRunsFromBusyToTheFinishingSound) {
         if (!c.stepWritable) QDir(w.s.folders.workFolder).removeRecursively();
         const qint64 view = w.main->View().State().view.cacheKey();
         bool operationRan = false, busyDuring = false;
-        const bool ran = w.main->Frame().RunPictureCommand(StepFirst::Save, [&] {
+        const bool ran = w.main->Frame().RunPictureCommand(c.step, [&] {
             operationRan = true;
             busyDuring = QApplication::overrideCursor() != nullptr;
-            return c.operationChanges;
+            if (c.operationWritesStep) EXPECT_TRUE(w.main->Frame().SaveStep(false, true));
+            OpResult result;
+            result.status = c.status;
+            return result;
         });
         EXPECT_EQ(ran, c.ran) << c.name;
-        EXPECT_EQ(operationRan, c.stepWritable) << c.name;
+        EXPECT_EQ(operationRan, c.operationRan) << c.name;
         if (operationRan) EXPECT_TRUE(busyDuring) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name << ": the busy pointer is off again";
-        EXPECT_EQ(w.main->View().State().view.cacheKey() != view, c.redrawn) << c.name;
-        EXPECT_EQ(!w.s.work.saved, c.unsaved) << c.name;
+        EXPECT_EQ(w.main->View().State().view.cacheKey() != view, c.ran) << c.name << ": redrawn";
+        EXPECT_EQ(!w.s.work.saved, c.ran) << c.name << ": unsaved";
         EXPECT_EQ(w.Sounds(2), c.finishSounds) << c.name;
         int messages = 0;
         for (const auto& a : w.env.prompter.asked) messages += a.id == MsgStepNotSaved && !a.question;
