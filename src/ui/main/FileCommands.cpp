@@ -10,9 +10,7 @@
 #include <QWidget>
 
 #include "base/Shared.h"
-#include "model/pattern/Archive.h"
 #include "model/pattern/Handoff.h"
-#include "model/pattern/PatternFile.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/Steps.h"
 #include "model/picture/PictureFiles.h"
