@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -379,6 +380,12 @@ void MainView::LayoutMainWindow() {
             state_.resizing = true;
             window_.move(wanted.topLeft());
             window_.resize(wanted.size() - (frame.size() - window_.size()));
+            // The client area follows the window when its layout runs, which Qt leaves for the
+            // event loop: the view below and every redraw until then would measure the old one.
+            if (QLayout* layout = window_.layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
             state_.resizing = false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +117,25 @@ TEST(MainView, APictureIsShownFittedAndCentredWithItsLegend) {
     EXPECT_TRUE(Label(*v.main, "cD0Prv2")->isHidden());
     EXPECT_TRUE(Label(*v.main, "cD0Frm")->isHidden());
     EXPECT_TRUE(Label(*v.main, "eD0Lgd0")->isHidden());
+}
+
+// A window shown wider than the screen is brought back by the layout; a redraw before the event
+// loop runs again draws the view for the client area as it now is, not as it was before.
+TEST(MainView, TheViewFitsTheClientAreaOfAWindowBroughtBackOnTheScreen) {
+    WindowEnvironment env;
+    std::unique_ptr<Main> main = env.StartMain();
+    const QSize screen = main->screen()->availableGeometry().size();
+    main->resize(screen.width() + 300, main->height());
+    main->show();
+    env.state.work.picture = Gradient(80, 100);
+    env.state.work.picturePath = QStringLiteral("<fil>");
+    main->View().RedrawView();
+    QWidget* client = Find<QWidget>(*main, "client");
+    ASSERT_LE(main->width(), screen.width());
+    EXPECT_EQ(client->width(), main->width());
+    // Right of the view: the column of the glass (3300 twips).
+    const QRect view = Label(*main, "cD0Prv1")->geometry();
+    EXPECT_LE(view.right(), client->width() - 220) << view.x() << " + " << view.width();
 }
 
 TEST(MainView, ZoomModes) {
