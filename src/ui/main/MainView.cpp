@@ -300,13 +300,6 @@ void MainView::DrawStitchGrid(QImage& view) const {
     }
 }
 
-PixelBuffer MainView::ReadPixels() const { return ctx_.state.work.picture; }
-
-void MainView::WritePixels(PixelBuffer pixels) {
-    ctx_.state.work.picture = std::move(pixels);
-    cD0Prv[0]->resize(ctx_.state.work.picture.width, ctx_.state.work.picture.height);
-}
-
 QPixmap MainView::ShownView() const { return cD0Prv[1] ? cD0Prv[1]->pixmap() : QPixmap(); }
 
 void MainView::SetTool(std::unique_ptr<Tool> tool) {

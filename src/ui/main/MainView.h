@@ -7,7 +7,6 @@
 #include <array>
 #include <memory>
 
-#include "image/PixelBuffer.h"
 #include "ui/common/Shell.h"
 #include "ui/dialogs/PtnConvHost.h"
 #include "ui/main/MainViewState.h"
@@ -60,10 +59,6 @@ public:
 
     // The view as drawn (its label's picture): what "Save framed" saves and copies.
     QPixmap ShownView() const;
-    // The working picture cD0Prv(0): its pixels are the work's picture; writing replaces them
-    // and sizes the hidden surface to the new picture.
-    PixelBuffer ReadPixels() const;
-    void WritePixels(PixelBuffer pixels);
 
     // The active tool: set makes it active (the previous one deactivated); none drops it.
     void SetTool(std::unique_ptr<Tool> tool);
@@ -105,7 +100,7 @@ private:
     QAction* toolsMenu_ = nullptr;
 
     QWidget* client = nullptr;
-    std::array<QLabel*, 3> cD0Prv{};  // 0 working picture (hidden), 1 view, 2 palette panel
+    std::array<QLabel*, 3> cD0Prv{};  // 0 working picture (hidden, the picture's size), 1 view, 2 palette panel
     QListWidget* cD0Pal = nullptr;    // threads of the pattern
     QLabel* cD0Gls = nullptr;         // magnifying glass
     QListWidget* cD0GLF = nullptr;    // magnifier factors 2x..10x
