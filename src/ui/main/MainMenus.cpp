@@ -1,5 +1,6 @@
-// The menu bar of the main window: every item array with its indices, tags and shortcuts, and
-// one handler per array. Commands whose features are not built yet exist and do nothing.
+// The menu bar of the main window: every item array with its indices, tags and shortcuts, one
+// handler per array that hands the command to its group, and the availability of the items.
+// Commands whose features are not built yet exist and do nothing.
 #include "ui/main/MainMenus.h"
 
 #include <QAction>
