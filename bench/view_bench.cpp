@@ -11,6 +11,7 @@
 
 #include "model/work/AppState.h"
 #include "ui/main/Main.h"
+#include "ui/main/MainView.h"
 #include "ui/common/Services.h"
 #include "BenchSupport.h"
 
@@ -60,8 +61,8 @@ struct Window {
                 app.work.pattern.Threads[i].ThreadColour = static_cast<bw::WindowColour>(i * 0x030507);
             }
         }
-        main->cD0Lgo->hide();
-        main->RedrawView();
+        main->View().HideWelcomePanel();
+        main->View().RedrawView();
     }
     ~Window() {
         main->QuitRequest();
@@ -71,17 +72,17 @@ struct Window {
 
 void BM_RedrawView999(benchmark::State& state) {
     Window w(state.range(0) != 0);
-    for (auto _ : state) w.main->RedrawView();
+    for (auto _ : state) w.main->View().RedrawView();
     state.SetLabel(state.range(0) ? "converted, frame, grid, 50 threads" : "picture");
-    state.counters["view px"] = w.main->cD0Prv[1]->width();
+    state.counters["view px"] = w.main->findChild<QLabel*>(QStringLiteral("cD0Prv1"))->width();
 }
 BENCHMARK(BM_RedrawView999)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PointerMoveOverView(benchmark::State& state) {
     Window w(false);
-    QLabel* view = w.main->cD0Prv[1];
+    QLabel* view = w.main->findChild<QLabel*>(QStringLiteral("cD0Prv1"));
     const bool repaint = state.range(0) != 0;
-    w.main->cD0Tim->stop();  // only the move's own work
+    w.main->findChild<QTimer*>(QStringLiteral("cD0Tim"))->stop();  // only the move's own work
     int i = 0;
     for (auto _ : state) {
         const QPointF at(100 + (i % 200), 80 + (i % 150));

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "model/work/AppState.h"
-#include "ui/main/Main.h"
 #include "model/text/Messages.h"
 #include "model/picture/PictureFiles.h"
 #include "ui/common/SwatchWidgets.h"
@@ -31,7 +30,8 @@ constexpr int SwatchSlot = 1;
 
 }  // namespace
 
-PtnConv::PtnConv(AppContext& ctx, Main& main) : ConvertDialog(ctx, &main, QStringLiteral("PtnConv")), main_(main) {
+PtnConv::PtnConv(AppContext& ctx, PtnConvHost& host)
+    : ConvertDialog(ctx, host.OwnerWidget(), QStringLiteral("PtnConv")), host_(host) {
     AppState& s = ctx.state;
     const TextCatalog& c = s.catalog;
     const char* titleTags[3] = {"*", "*", "6D03"};
@@ -131,18 +131,18 @@ void PtnConv::WriteTitles() {
     cLgd[1]->setText(c.LookupText(0x6002, {QString::number(palette_.Count())}));
 }
 
-void PtnConv::SetWidthForPreview(bool centreOnMain) {
+void PtnConv::SetWidthForPreview(bool centreOnOwner) {
     const bool wide = ctx_.state.settings.conversionPreview;
     const double width = wide ? previewW_ + PreviewLeft + 150 : NarrowWidth;
     cLgd[2]->setVisible(wide);
     cPic[1]->setVisible(wide);
-    if (!centreOnMain) {
+    if (!centreOnOwner) {
         SetClientTwips(width, InnerHeight);
         return;
     }
-    // Centred horizontally on Main, same top.
+    // Centred horizontally on the owner, same top.
     setFixedSize(Px(width), Py(InnerHeight));
-    const QRect m = main_.frameGeometry();
+    const QRect m = host_.OwnerWidget()->frameGeometry();
     move(m.x() + (m.width() - frameGeometry().width()) / 2, y());
 }
 
@@ -176,7 +176,7 @@ void PtnConv::OnPaletteChosen() {
         ShowMessage(ctx_, this, MsgPaletteUnusable, s.work.pattern.PaletteName.isEmpty() ? s.work.pattern.PaletteCode : s.work.pattern.PaletteName);
         return;
     }
-    const QFontMetrics metrics(main_.font());
+    const QFontMetrics metrics(host_.OwnerWidget()->font());
     int widest = 0;
     for (const PaletteThread& t : palette_.Threads) {
         auto* row = new QListWidgetItem(t.Reference + QLatin1Char('\t') + t.Name, cFls);
@@ -191,16 +191,16 @@ void PtnConv::OnPaletteChosen() {
     swatches_.list = cFls;
     swatches_.rows = static_cast<int>(cFls->height() * s.twipsPerPixelY / SwatchPitchTw);
     swatches_.column.topRow = -1;
-    main_.viewState.swatchLists[SwatchSlot] = &swatches_;
+    host_.SetSwatchSlot(SwatchSlot, &swatches_);
 
-    ConvertColours(s.work.pattern, palette_, s.work.model.Lookup);
+    ConvertColours(s.work.pattern, palette_, lookup_);
     if (s.settings.conversionPreview) RenderPreview();
 }
 
 void PtnConv::RenderPreview() {
     AppState& s = ctx_.state;
     if (!usable_ || s.work.picture.Empty()) return;
-    ReplaceColours(s.work.picture, s.work.pattern, s.work.model.Lookup, false, preview_);
+    ReplaceColours(s.work.picture, s.work.pattern, lookup_, false, preview_);
     const PixelBuffer shown = BoxResize(preview_, std::max(1, cPic[1]->width()), std::max(1, cPic[1]->height()));
     cPic[1]->setPixmap(QPixmap::fromImage(PixelsToImage(shown)));
 }
@@ -226,7 +226,7 @@ bool PtnConv::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PtnConv::EndSwatches() {
-    if (main_.viewState.swatchLists[SwatchSlot] == &swatches_) main_.viewState.swatchLists[SwatchSlot] = nullptr;
+    if (host_.SwatchSlot(SwatchSlot) == &swatches_) host_.SetSwatchSlot(SwatchSlot, nullptr);
 }
 
 void PtnConv::Apply() {
@@ -236,9 +236,9 @@ void PtnConv::Apply() {
     s.skipNextActivation = true;
     SetBusy(true);
     EndSwatches();
-    ConvertColours(s.work.pattern, palette_, s.work.model.Lookup);
-    main_.ShowThreadList();
-    s.work.pattern.Converted = -1;
+    ConvertColours(s.work.pattern, palette_, lookup_);
+    host_.ShowThreadList();
+    applied_ = true;
     SetBusy(false);
     done(1);
 }
@@ -247,7 +247,7 @@ QPushButton* PtnConv::DefaultButton() const { return cBtn[0]; }
 
 void PtnConv::Quit() {
     EndSwatches();
-    ctx_.state.work.pattern.Converted = 0;
+    applied_ = false;
     Finish(0);
 }
 

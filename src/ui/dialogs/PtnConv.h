@@ -1,12 +1,14 @@
 // The conversion dialog: the thread palettes, the chosen palette's threads with their swatches,
 // and a preview of the picture in thread colours. Choosing a palette maps the picture's colours
-// to its threads; Apply keeps that mapping and marks the state converted, Quit does not.
+// to its threads; Apply keeps that mapping as the dialog's answer, Quit does not.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "model/palette/Conversion.h"
 #include "ui/common/SwatchList.h"
+#include "ui/dialogs/PtnConvHost.h"
 #include "ui/dialogs/DialogBase.h"
 #include "model/palette/Palette.h"
 
@@ -16,12 +18,10 @@ class QListWidget;
 
 namespace bw {
 
-class Main;
-
 class PtnConv : public ConvertDialog {
     Q_OBJECT
 public:
-    PtnConv(AppContext& ctx, Main& main);
+    PtnConv(AppContext& ctx, PtnConvHost& host);
     ~PtnConv() override;
 
     std::array<QLabel*, 3> cLgd{};
@@ -41,6 +41,11 @@ public:
     // The full-size picture in thread colours (cPic(0)).
     const PixelBuffer& PreviewPicture() const { return preview_; }
 
+    // The answer: whether Apply was pressed, and the lookup from the picture's colours to the
+    // entries of the thread table that the chosen palette gave.
+    bool Applied() const { return applied_; }
+    const ColourLookup& Lookup() const { return lookup_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* DefaultButton() const override;
@@ -50,13 +55,15 @@ private:
     void OnPaletteChosen();
     void OnPreviewSwitched();
     void RenderPreview();
-    void SetWidthForPreview(bool centreOnMain);
+    void SetWidthForPreview(bool centreOnOwner);
     void PlaceButtons();
     void WriteTitles();
     void Apply();
     void EndSwatches();
 
-    Main& main_;
+    PtnConvHost& host_;
+    ColourLookup lookup_;
+    bool applied_ = false;
     std::vector<PaletteFile> palettes_;
     LoadedPalette palette_;
     bool usable_ = false;

@@ -4,30 +4,33 @@
 
 namespace bw {
 std::vector<MenuRule> MenuRules(const AvailabilityInput& in) {
-    using A = MenuArray;
+    using R = MenuRule;
     const bool picture = !in.picturePath.isEmpty();
-    const bool shape = in.activeTool == 1 && in.selectionPoints > 2;
+    const bool shape = in.activeTool == ToolCode::FreeHand && in.selectionPoints > 2;
     std::vector<MenuRule> r = {
-        {A::FileOp, 2, false, in.clipboardHasBitmap},
-        {A::FileOp, 4, false, IsRealPicturePath(in.picturePath)},
-        {A::FileOp, 5, false, picture},
-        {A::FileOp, 6, false, picture},
-        {A::FileOp, 9, false, IsRealProjectPath(in.projectPath) && !in.workSaved},
-        {A::FileOp, 10, false, picture},
-        {A::FileOp, 12, false, in.converted},
-        {A::FileOp, 13, false, in.converted},
-        {A::FileOp, 70, true, shape},
-        {A::FileOp, 71, true, shape},
-        {A::ToolsOp, 1, false, in.stepCounter > 0},
-        {A::ToolsOp, 2, false, in.redoSnapshotExists},
-        {A::ToolsOp, 14, false, in.pictureWidth > 10 && in.pictureHeight > 10},
+        R::Enabled(FileOp::GetFromClipboard, in.clipboardHasBitmap),
+        R::Enabled(FileOp::SavePicture, IsRealPicturePath(in.picturePath)),
+        R::Enabled(FileOp::SavePictureAs, picture),
+        R::Enabled(FileOp::CopyToClipboard, picture),
+        R::Enabled(FileOp::SaveProject, IsRealProjectPath(in.projectPath) && !in.workSaved),
+        R::Enabled(FileOp::SaveProjectAs, picture),
+        R::Enabled(FileOp::SavePatternAs, in.converted),
+        R::Enabled(FileOp::ViewAndPrint, in.converted),
+        R::Shown(FileOp::SeparatorShape, shape),
+        R::Shown(FileOp::SaveShape, shape),
+        R::Enabled(ToolsOp::Undo, in.stepCounter > 0),
+        R::Enabled(ToolsOp::Redo, in.redoSnapshotExists),
+        R::Enabled(ToolsOp::AdjustSize, in.pictureWidth > 10 && in.pictureHeight > 10),
     };
-    for (int i = 3; i <= 15; ++i) r.push_back({A::ToolsOp, i, true, !in.converted});
-    for (int i : {98, 99}) r.push_back({A::ToolsOp, i, true, !in.converted});
-    for (int i : {200, 201, 202}) r.push_back({A::ToolsOp, i, true, in.converted});
-    r.push_back({A::OptionOpt, 9, false, in.activeTool != 999});
-    for (int i : {20, 21}) r.push_back({A::OptionOpt, i, true, in.converted});
-    r.push_back({A::HelpOp, 6, false, in.stepCounter != 0});
+    // The picture's tools while it is a picture, the pattern's once it is converted.
+    for (int i = Index(ToolsOp::SeparatorSteps); i <= Index(ToolsOp::ReduceColours); ++i)
+        r.push_back({MenuArray::ToolsOp, i, true, !in.converted});
+    for (ToolsOp i : {ToolsOp::SeparatorConvert, ToolsOp::ConvertToPattern}) r.push_back(R::Shown(i, !in.converted));
+    for (ToolsOp i : {ToolsOp::SeparatorPattern, ToolsOp::EditPattern, ToolsOp::EditInformation})
+        r.push_back(R::Shown(i, in.converted));
+    r.push_back(R::Enabled(OptionOpt::CrossHair, in.activeTool != ToolCode::Rotation));
+    for (OptionOpt i : {OptionOpt::SeparatorGrid, OptionOpt::ShowGrid}) r.push_back(R::Shown(i, in.converted));
+    r.push_back(R::Enabled(HelpOp::DemoMode, in.stepCounter != 0));
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "ui/main/MenuIndices.h"
+
 namespace bw {
 
 enum class MenuArray { FileOp, ToolsOp, OptionOpt, HelpOp };
@@ -15,7 +17,7 @@ struct AvailabilityInput {
     QString projectPath;  // "" none, "<prj>" unnamed, or a file
     bool workSaved = true;
     bool converted = false;
-    int activeTool = 0;  // 0 none, 1 free hand, 2 rectangle, 3 ellipse, 99 shape, 999 rotation
+    ToolCode activeTool = ToolCode::None;
     int selectionPoints = 0;
     int stepCounter = 0;
     bool redoSnapshotExists = false;  // the snapshot of step counter + 2 is in the work folder
@@ -28,6 +30,14 @@ struct MenuRule {
     int index;
     bool visibility;  // true: sets the item's visibility; false: whether it is enabled
     bool on;
+
+    static MenuRule Enabled(FileOp i, bool on) { return {MenuArray::FileOp, Index(i), false, on}; }
+    static MenuRule Shown(FileOp i, bool on) { return {MenuArray::FileOp, Index(i), true, on}; }
+    static MenuRule Enabled(ToolsOp i, bool on) { return {MenuArray::ToolsOp, Index(i), false, on}; }
+    static MenuRule Shown(ToolsOp i, bool on) { return {MenuArray::ToolsOp, Index(i), true, on}; }
+    static MenuRule Enabled(OptionOpt i, bool on) { return {MenuArray::OptionOpt, Index(i), false, on}; }
+    static MenuRule Shown(OptionOpt i, bool on) { return {MenuArray::OptionOpt, Index(i), true, on}; }
+    static MenuRule Enabled(HelpOp i, bool on) { return {MenuArray::HelpOp, Index(i), false, on}; }
 };
 
 std::vector<MenuRule> MenuRules(const AvailabilityInput& in);

@@ -16,15 +16,29 @@
 #include <QTimer>
 #include <cmath>
 
-#include "model/work/AppState.h"
-#include "ui/common/Services.h"
 #include "base/Shared.h"
+#include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Services.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/OptionCommands.h"
+#include "ui/main/PictureCommands.h"
+#include "ui/main/StepCommands.h"
 
 namespace bw {
 
 Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     setObjectName(QStringLiteral("Main"));
+    view_ = std::make_unique<MainView>(ctx_, *this);
+    menus_ = std::make_unique<MainMenus>(ctx_, *this, *view_);
+    frame_ = std::make_unique<CommandFrame>(ctx_, *this, *view_);
+    steps_ = std::make_unique<StepCommands>(*frame_);
+    picture_ = std::make_unique<PictureCommands>(*frame_);
+    files_ = std::make_unique<FileCommands>(*frame_);
+    options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
     Load(arguments);
 }
 
@@ -81,20 +95,25 @@ void Main::Load(const QStringList& arguments) {
 
     // 13-14. The configuration and the language.
     ReadConfiguration(s.folders.configFile, s.settings, s.screen);
-    BuildControls();
-    BuildMenus();
-    LoadLanguage();
+    view_->Build();
+    cD0Tim = new QTimer(this);
+    cD0Tim->setObjectName(QStringLiteral("cD0Tim"));
+    cD0Tim->setInterval(10);
+    connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
+    menus_->Build();
+    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }});
+    options_->LoadLanguage();
 
     // 15-17. Captions and the title.
     ApplyCaptions(this, s.catalog);
     setWindowTitle(QStringLiteral("Brindlewax Pic"));
-    ApplyNumberCaptions();
+    menus_->ApplyNumberCaptions();
 
     // 18-21. The Language and texture menus, the start-up panel and the option ticks.
-    BuildLanguageMenu();
-    BuildTextureMenu();
-    DrawWelcomePanel();
-    TickOptions();
+    menus_->BuildLanguageMenu();
+    menus_->BuildTextureMenu();
+    view_->DrawWelcomePanel();
+    menus_->TickOptions();
 
     // 22. Geometry.
     const QRect g = s.settings.window;
@@ -102,156 +121,22 @@ void Main::Load(const QStringList& arguments) {
     resize(PxX(g.width()), PxY(g.height()));
     if (s.settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
-    LoadFrameTile();
+    view_->LoadFrameTile();
 
     // 23. The magnifier factors 2x..10x.
-    for (int i = 0; i < 9; ++i) cD0GLF->addItem(QStringLiteral("%1x").arg(i + 2));
-    cD0GLF->setCurrentRow(s.settings.magnifyIndex - 1);
+    view_->FillMagnifierFactors();
 
     // 24.
     s.muteNextSound = true;
     s.work.saved = true;
     loaded_ = true;
+    view_->SetLoaded();
     cD0Tim->start();
-}
-
-void Main::BuildControls() {
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-
-    auto label = [this](const QString& name, bool visible) {
-        auto* l = new QLabel(client);
-        l->setObjectName(name);
-        l->setVisible(visible);
-        return l;
-    };
-    for (int i = 0; i < 3; ++i) cD0Prv[i] = label(QStringLiteral("cD0Prv%1").arg(i), false);
-    cD0Pal = new QListWidget(cD0Prv[2]);
-    cD0Pal->setObjectName(QStringLiteral("cD0Pal"));
-    SetTag(cD0Pal, QStringLiteral("+"));
-    cD0Pal->move(PxX(450), 0);
-    cD0Gls = label(QStringLiteral("cD0Gls"), false);
-    cD0Gls->resize(200, 200);
-    cD0GLF = new QListWidget(cD0Gls);
-    cD0GLF->setObjectName(QStringLiteral("cD0GLF"));
-    cD0GLF->setVisible(false);
-    cD0Frm = label(QStringLiteral("cD0Frm"), false);
-    cD0Frm->resize(PxX(3000), PxY(1125));
-    for (int i = 0; i < 2; ++i) cD0Bar[i] = label(QStringLiteral("cD0Bar%1").arg(i), false);
-    for (int i = 0; i < 2; ++i) eD0Lgd[i] = label(QStringLiteral("eD0Lgd%1").arg(i), false);
-    eD0Lgd[0]->setText(QStringLiteral("<palette>"));
-    eD0Lgd[1]->setText(QStringLiteral("<info>"));
-    cD0Lgo = label(QStringLiteral("cD0Lgo"), true);
-    cD0Cmt[0] = label(QStringLiteral("cD0Cmt0"), false);
-    SetTag(cD0Cmt[0], QStringLiteral("0FFC"));
-
-    cD0Tim = new QTimer(this);
-    cD0Tim->setObjectName(QStringLiteral("cD0Tim"));
-    cD0Tim->setInterval(10);
-    connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
-    PrepareView();
-}
-
-void Main::LoadLanguage() {
-    AppState& s = ctx_.state;
-    SetBusy(true);
-    s.catalog.showHotKeys = s.settings.showHotKeys;
-    s.catalog.LoadFile(s.folders.Sub(QStringLiteral("Languages")) + QLatin1Char('/') + s.settings.language +
-                       QStringLiteral(".lng"));
-    SetBusy(false);
-}
-
-void Main::ApplyNumberCaptions() {
-    const TextCatalog& c = ctx_.state.catalog;
-    const char* sizes[] = {"50", "100", "200"};
-    for (int i = 1; i <= 3; ++i)
-        if (m_Blank.count(i)) m_Blank[i]->setText(c.LookupText(0x010E, {QLatin1String(sizes[i - 1])}));
-    const int angles[] = {90, 75, 60, 45, 30, 15};
-    for (int i = 1; i <= 6; ++i) m_ToolsRot[i]->setText(c.LookupText(0x0210, {QString::number(angles[i - 1])}));
-    for (int i = 8; i <= 13; ++i) m_ToolsRot[i]->setText(c.LookupText(0x0211, {QString::number(angles[13 - i])}));
-}
-
-void Main::BuildLanguageMenu() {
-    const QStringList names = ListLanguages(ctx_.state.folders.Sub(QStringLiteral("Languages")));
-    QMenu* menu = m_OptionOpt[1]->menu();
-    for (int i = 0; i < names.size(); ++i) {
-        if (i >= static_cast<int>(m_Lang.size())) {
-            QAction* a = menu->addAction(QString());
-            a->setCheckable(true);
-            SetTag(a, QString());
-            connect(a, &QAction::triggered, this, [this, i] { OnLang(i); });
-            m_Lang.push_back(a);
-        }
-        m_Lang[i]->setText(names[i]);
-        m_Lang[i]->setChecked(names[i] == ctx_.state.settings.language);
-    }
-}
-
-void Main::BuildTextureMenu() {
-    QDir dir(ctx_.state.folders.Sub(QStringLiteral("Textures")));
-    QStringList names = dir.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")},
-                                      QDir::Files, QDir::Name | QDir::IgnoreCase);
-    QMenu* menu = m_Textr[1]->menu();
-    for (int i = 0; i < names.size(); ++i) {
-        QAction* a = menu->addAction(names[i]);
-        a->setCheckable(true);
-        SetTag(a, QString());
-        const int index = i + 1;
-        connect(a, &QAction::triggered, this, [this, index] { OnTex(index); });
-        m_Tex.push_back(a);
-    }
-    const QString& current = ctx_.state.settings.windowTexture;
-    for (std::size_t i = 0; i < m_Tex.size(); ++i)
-        m_Tex[i]->setChecked(i == 0 ? current.isEmpty() : m_Tex[i]->text() == current);
-}
-
-void Main::TickOptions() {
-    const Settings& st = ctx_.state.settings;
-    m_OptionOpt[6]->setChecked(st.showHotKeys);
-    m_OptionOpt[7]->setChecked(st.playSounds);
-    m_OptionOpt[9]->setChecked(st.crossHair);
-    m_OptionOpt[10]->setChecked(st.magnifyingGlass);
-    m_OptionOpt[12]->setChecked(st.stayOpen);
-    m_OptionOpt[21]->setChecked(st.showGrid);
-    m_ProjCmp[0]->setChecked(!st.archive7z);
-    m_ProjCmp[1]->setChecked(st.archive7z);
-    m_ProjCmp[3]->setChecked(st.oneStep);
-    m_ProjCmp[5]->setChecked(st.saveFramed);
-    for (auto& [i, a] : m_Zoom) a->setChecked(i == st.displayZoom);
-}
-
-void Main::DrawWelcomePanel() {
-    // A plain panel until the window textures paint it: the start-up text one word a line,
-    // "_" joining words, on a rounded 450 x 300 pixel card.
-    QPixmap card(450, 300);
-    card.fill(Qt::transparent);
-    QPainter p(&card);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(palette().color(QPalette::Mid), 2));
-    p.setBrush(palette().color(QPalette::Base));
-    p.drawRoundedRect(QRectF(1, 1, 448, 298), 25, 25);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14.25);
-    p.setFont(f);
-    p.setPen(palette().color(QPalette::Text));
-    const QStringList words = ctx_.state.catalog.LookupText(0x0FFE).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QFontMetrics fm(f);
-    int y = PxY(300) + fm.ascent();
-    for (QString word : words) {
-        word.replace(QLatin1Char('_'), QLatin1Char(' '));
-        p.drawText(PxX(390), y, word);
-        y += fm.lineSpacing();
-    }
-    p.end();
-    cD0Lgo->setPixmap(card);
-    cD0Lgo->resize(card.size());
-    LayoutMainWindow();
 }
 
 void Main::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (loaded_) LayoutMainWindow();
+    if (loaded_) view_->LayoutMainWindow();
 }
 
 void Main::moveEvent(QMoveEvent* event) {
@@ -289,8 +174,8 @@ void Main::Tick() {
     const int before = fader_.Applied();
     fader_.Step();
     if (fader_.Applied() != before) ApplyOpacity();
-    UpdateAvailability();
-    UpdateSwatches();
+    menus_->UpdateAvailability();
+    view_->UpdateSwatches();
 }
 
 void Main::changeEvent(QEvent* event) {
@@ -312,12 +197,12 @@ void Main::OnActivated() {
     if (s.request.kind == CommandLineRequest::ReloadProject) {
         s.request.kind = CommandLineRequest::None;
         s.muteNextSound = true;
-        ReloadProject(s.request.projectPath);
+        files_->ReloadProject(s.request.projectPath);
     }
 }
 
 bool Main::QuitRequest() {
-    if (!AskToSave()) return false;
+    if (!files_->AskToSave()) return false;
     Shutdown();
     close();
     return true;
@@ -335,8 +220,8 @@ void Main::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    PlaySound(ctx_, 1, true);
-    if (!AskToSave()) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    if (!files_->AskToSave()) {
         event->ignore();
         return;
     }

@@ -1,25 +1,32 @@
-// The menu bar of the main window: every item array with its indices, tags and shortcuts, and
-// one handler per array. Commands whose features are not built yet exist and do nothing.
+// The menu bar of the main window: every item array with its indices, tags and shortcuts, one
+// handler per array that hands the command to its group, and the availability of the items.
+// Commands whose features are not built yet exist and do nothing.
+#include "ui/main/MainMenus.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
-#include <QLabel>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 #include "model/work/AppState.h"
-#include "ui/main/Main.h"
 #include "ui/common/Captions.h"
+#include "ui/main/Availability.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainView.h"
+#include "ui/main/MenuIndices.h"
+#include "ui/main/OptionCommands.h"
+#include "ui/main/PictureCommands.h"
+#include "ui/main/StepCommands.h"
 
 namespace bw {
 namespace {
-
-struct Item {
-    int index;
-    const char* tag;  // nullptr: a separator
-    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
-    const char* shortcut = nullptr;
-};
 
 QAction* AddItem(QMenu* menu, std::map<int, QAction*>& array, int index, const char* tag, const char* shortcut = nullptr) {
     QAction* a = nullptr;
@@ -40,6 +47,7 @@ QMenu* AddSubmenu(QMenu* parent, std::map<int, QAction*>& array, int index, cons
     QMenu* sub = parent->addMenu(QString());
     sub->setObjectName(QLatin1String(name));
     SetTag(sub->menuAction(), QLatin1String(tag));
+    sub->menuAction()->setObjectName(QStringLiteral("%1(%2)").arg(parent->objectName()).arg(index));
     array[index] = sub->menuAction();
     return sub;
 }
@@ -52,260 +60,339 @@ QMenu* AddTopMenu(QMenuBar* bar, const char* tag, const char* name) {
 }
 
 template <typename Handler>
-void Connect(Main* main, const std::map<int, QAction*>& array, Handler handler) {
+void ConnectArray(MainMenus* menus, const std::map<int, QAction*>& array, Handler handler) {
     for (const auto& [index, action] : array) {
         if (action->isSeparator() || action->menu()) continue;
-        QObject::connect(action, &QAction::triggered, main, [main, handler, index = index] { (main->*handler)(index); });
+        QObject::connect(action, &QAction::triggered, menus, [menus, handler, index = index] { (menus->*handler)(index); });
     }
+}
+
+// Asking the clipboard for its formats can mean a round trip to another program, too slow for
+// every tick: the answer is kept until the clipboard changes.
+bool ClipboardHasBitmap() {
+    static bool known = false;
+    static bool hasImage = false;
+    static const QMetaObject::Connection watch =
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { known = false; });
+    if (!known) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        hasImage = data && data->hasImage();
+        known = true;
+    }
+    return hasImage;
 }
 
 }  // namespace
 
-void Main::BuildMenus() {
-    QMenuBar* bar = menuBar();
+MainMenus::MainMenus(AppContext& ctx, QMainWindow& window, MainView& view)
+    : ctx_(ctx), window_(window), view_(view) {}
+
+MainMenus::~MainMenus() = default;
+
+void MainMenus::Build() {
+    QMenuBar* bar = window_.menuBar();
 
     // File
     m_File = AddTopMenu(bar, "0101", "m_File");
-    QMenu* blank = AddSubmenu(m_File, m_FileOp, 0, "010D", "m_Blank");
+    QMenu* blank = AddSubmenu(m_File, m_FileOp, Index(FileOp::BlankMenu), "010D", "m_Blank");
     for (int i = 1; i <= 3; ++i) AddItem(blank, m_Blank, i, "*");
-    AddItem(m_File, m_FileOp, 1, "0102", "Ctrl+O");
-    AddItem(m_File, m_FileOp, 2, "0103", "Ctrl+V");
-    AddItem(m_File, m_FileOp, 3, nullptr);
-    AddItem(m_File, m_FileOp, 4, "0104", "Ctrl+S");
-    AddItem(m_File, m_FileOp, 5, "0105");
-    AddItem(m_File, m_FileOp, 6, "0107", "Ctrl+C");
-    AddItem(m_File, m_FileOp, 7, nullptr);
-    AddItem(m_File, m_FileOp, 8, "010A");
-    AddItem(m_File, m_FileOp, 9, "0108");
-    AddItem(m_File, m_FileOp, 10, "0109");
-    AddItem(m_File, m_FileOp, 11, nullptr);
-    AddItem(m_File, m_FileOp, 12, "010F");
-    AddItem(m_File, m_FileOp, 13, "010B");
-    AddItem(m_File, m_FileOp, 70, nullptr)->setVisible(false);
-    AddItem(m_File, m_FileOp, 71, "010C")->setVisible(false);
-    AddItem(m_File, m_FileOp, 98, nullptr);
-    AddItem(m_File, m_FileOp, 99, "0106");
+    AddItem(m_File, m_FileOp, Index(FileOp::OpenPicture), "0102", "Ctrl+O");
+    AddItem(m_File, m_FileOp, Index(FileOp::GetFromClipboard), "0103", "Ctrl+V");
+    AddItem(m_File, m_FileOp, Index(FileOp::SeparatorOpen), nullptr);
+    AddItem(m_File, m_FileOp, Index(FileOp::SavePicture), "0104", "Ctrl+S");
+    AddItem(m_File, m_FileOp, Index(FileOp::SavePictureAs), "0105");
+    AddItem(m_File, m_FileOp, Index(FileOp::CopyToClipboard), "0107", "Ctrl+C");
+    AddItem(m_File, m_FileOp, Index(FileOp::SeparatorPicture), nullptr);
+    AddItem(m_File, m_FileOp, Index(FileOp::ReloadProject), "010A");
+    AddItem(m_File, m_FileOp, Index(FileOp::SaveProject), "0108");
+    AddItem(m_File, m_FileOp, Index(FileOp::SaveProjectAs), "0109");
+    AddItem(m_File, m_FileOp, Index(FileOp::SeparatorProject), nullptr);
+    AddItem(m_File, m_FileOp, Index(FileOp::SavePatternAs), "010F");
+    AddItem(m_File, m_FileOp, Index(FileOp::ViewAndPrint), "010B");
+    AddItem(m_File, m_FileOp, Index(FileOp::SeparatorShape), nullptr)->setVisible(false);
+    AddItem(m_File, m_FileOp, Index(FileOp::SaveShape), "010C")->setVisible(false);
+    AddItem(m_File, m_FileOp, Index(FileOp::SeparatorQuit), nullptr);
+    AddItem(m_File, m_FileOp, Index(FileOp::Quit), "0106");
 
     // Tools (shown only while a picture exists)
     m_Tools = AddTopMenu(bar, "0200", "m_Tools");
-    AddItem(m_Tools, m_ToolsOp, 1, "0201", "Ctrl+Z");
-    AddItem(m_Tools, m_ToolsOp, 2, "0216", "Ctrl+R");
-    AddItem(m_Tools, m_ToolsOp, 3, nullptr);
-    QMenu* rb = AddSubmenu(m_Tools, m_ToolsOp, 4, "0202", "m_ToolsOpRB");
-    AddItem(rb, m_ToolsOpRB, 1, "0203");
-    AddItem(rb, m_ToolsOpRB, 2, "0204");
-    AddItem(rb, m_ToolsOpRB, 3, "0205");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::Undo), "0201", "Ctrl+Z");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::Redo), "0216", "Ctrl+R");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorSteps), nullptr);
+    QMenu* rb = AddSubmenu(m_Tools, m_ToolsOp, Index(ToolsOp::RemoveBackground), "0202", "m_ToolsOpRB");
+    AddItem(rb, m_ToolsOpRB, Index(ToolCode::FreeHand), "0203");
+    AddItem(rb, m_ToolsOpRB, Index(ToolCode::Rectangle), "0204");
+    AddItem(rb, m_ToolsOpRB, Index(ToolCode::Ellipse), "0205");
     AddItem(rb, m_ToolsOpRB, 4, nullptr);
-    AddItem(rb, m_ToolsOpRB, 99, "020E");
-    AddItem(m_Tools, m_ToolsOp, 5, nullptr);
-    QMenu* rot = AddSubmenu(m_Tools, m_ToolsOp, 6, "0218", "m_ToolsRot");
+    AddItem(rb, m_ToolsOpRB, Index(ToolCode::Shape), "020E");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorBackground), nullptr);
+    QMenu* rot = AddSubmenu(m_Tools, m_ToolsOp, Index(ToolsOp::Rotate), "0218", "m_ToolsRot");
     for (int i = 1; i <= 6; ++i) AddItem(rot, m_ToolsRot, i, "*");
     AddItem(rot, m_ToolsRot, 7, nullptr);
     for (int i = 8; i <= 13; ++i) AddItem(rot, m_ToolsRot, i, "*");
     AddItem(rot, m_ToolsRot, 14, nullptr);
     AddItem(rot, m_ToolsRot, 15, "0219");
-    AddItem(m_Tools, m_ToolsOp, 8, nullptr);
-    AddItem(m_Tools, m_ToolsOp, 9, "0212");
-    AddItem(m_Tools, m_ToolsOp, 10, "0213");
-    AddItem(m_Tools, m_ToolsOp, 11, nullptr);
-    QMenu* effect = AddSubmenu(m_Tools, m_ToolsOp, 12, "021C", "m_Effect");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorRotate), nullptr);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::MirrorHorizontal), "0212");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::MirrorVertical), "0213");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorMirror), nullptr);
+    QMenu* effect = AddSubmenu(m_Tools, m_ToolsOp, Index(ToolsOp::Effect), "021C", "m_Effect");
     const std::pair<int, const char*> effects[] = {
         {0, "0222"},  {1, "021D"},  {2, "021E"},  {3, "021F"},  {4, "0220"},  {5, "0221"},
         {10, nullptr}, {11, "0231"}, {12, "0232"}, {13, "0233"}, {14, "0234"}, {15, "0235"},
         {16, "0236"}, {20, nullptr}, {21, "0241"}, {22, "0242"}, {30, nullptr}, {31, "0244"}, {32, "0245"}};
     for (const auto& [i, tag] : effects) AddItem(effect, m_Effect, i, tag);
-    AddItem(m_Tools, m_ToolsOp, 13, nullptr);
-    AddItem(m_Tools, m_ToolsOp, 14, "0214");
-    AddItem(m_Tools, m_ToolsOp, 15, "0215");
-    AddItem(m_Tools, m_ToolsOp, 98, nullptr);
-    AddItem(m_Tools, m_ToolsOp, 99, "0217");
-    AddItem(m_Tools, m_ToolsOp, 200, nullptr)->setVisible(false);
-    AddItem(m_Tools, m_ToolsOp, 201, "0243")->setVisible(false);
-    AddItem(m_Tools, m_ToolsOp, 202, "0246")->setVisible(false);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorEffect), nullptr);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::AdjustSize), "0214");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::ReduceColours), "0215");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorConvert), nullptr);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::ConvertToPattern), "0217");
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorPattern), nullptr)->setVisible(false);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::EditPattern), "0243")->setVisible(false);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::EditInformation), "0246")->setVisible(false);
     m_Tools->menuAction()->setVisible(false);
 
     // Options
     m_Options = AddTopMenu(bar, "0301", "m_Options");
-    AddSubmenu(m_Options, m_OptionOpt, 1, "0302", "m_Lang");
-    QMenu* textr = AddSubmenu(m_Options, m_OptionOpt, 2, "0307", "m_Textr");
+    AddSubmenu(m_Options, m_OptionOpt, Index(OptionOpt::Language), "0302", "m_Lang");
+    QMenu* textr = AddSubmenu(m_Options, m_OptionOpt, Index(OptionOpt::Textures), "0307", "m_Textr");
     QMenu* tex = AddSubmenu(textr, m_Textr, 1, "0352", "m_Tex");
     AddItem(textr, m_Textr, 2, "0353");
     std::map<int, QAction*> none;
     m_Tex.push_back(AddItem(tex, none, 0, "0308"));
     m_Tex[0]->setCheckable(true);
     connect(m_Tex[0], &QAction::triggered, this, [this] { OnTex(0); });
-    QMenu* projCmp = AddSubmenu(m_Options, m_OptionOpt, 3, "0340", "m_ProjCmp");
-    AddItem(projCmp, m_ProjCmp, 0, "0341");
-    AddItem(projCmp, m_ProjCmp, 1, "0342");
-    AddItem(projCmp, m_ProjCmp, 2, nullptr);
-    AddItem(projCmp, m_ProjCmp, 3, "0343");
-    AddItem(projCmp, m_ProjCmp, 4, nullptr);
-    AddItem(projCmp, m_ProjCmp, 5, "0344");
-    AddItem(m_Options, m_OptionOpt, 4, "0350");
-    AddItem(m_Options, m_OptionOpt, 5, nullptr);
-    AddItem(m_Options, m_OptionOpt, 6, "0303");
-    AddItem(m_Options, m_OptionOpt, 7, "0304");
-    AddItem(m_Options, m_OptionOpt, 8, nullptr);
-    AddItem(m_Options, m_OptionOpt, 9, "0305");
-    AddItem(m_Options, m_OptionOpt, 10, "0306");
-    QMenu* zoom = AddSubmenu(m_Options, m_OptionOpt, 11, "0309", "m_Zoom");
+    QMenu* projCmp = AddSubmenu(m_Options, m_OptionOpt, Index(OptionOpt::SavingProject), "0340", "m_ProjCmp");
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::Zip), "0341");
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::SevenZip), "0342");
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::SeparatorFormat), nullptr);
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::OneStep), "0343");
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::SeparatorFramed), nullptr);
+    AddItem(projCmp, m_ProjCmp, Index(ProjCmp::SaveFramed), "0344");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::Shortcuts), "0350");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::SeparatorTexts), nullptr);
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::HotKeys), "0303");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::Sounds), "0304");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::SeparatorSounds), nullptr);
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::CrossHair), "0305");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::MagnifyingGlass), "0306");
+    QMenu* zoom = AddSubmenu(m_Options, m_OptionOpt, Index(OptionOpt::DisplayZoom), "0309", "m_Zoom");
     AddItem(zoom, m_Zoom, 0, "0310");
     AddItem(zoom, m_Zoom, 1, "0311");
     AddItem(zoom, m_Zoom, 2, "0312");
     AddItem(zoom, m_Zoom, 3, "0313");
-    AddItem(m_Options, m_OptionOpt, 12, "0351");
-    AddItem(m_Options, m_OptionOpt, 20, nullptr)->setVisible(false);
-    AddItem(m_Options, m_OptionOpt, 21, "0330")->setVisible(false);
-    for (int i : {6, 7, 9, 10, 12, 21}) m_OptionOpt[i]->setCheckable(true);
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::StayOpen), "0351");
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::SeparatorGrid), nullptr)->setVisible(false);
+    AddItem(m_Options, m_OptionOpt, Index(OptionOpt::ShowGrid), "0330")->setVisible(false);
+    for (OptionOpt i : {OptionOpt::HotKeys, OptionOpt::Sounds, OptionOpt::CrossHair, OptionOpt::MagnifyingGlass,
+                        OptionOpt::StayOpen, OptionOpt::ShowGrid})
+        m_OptionOpt[Index(i)]->setCheckable(true);
     for (auto& [i, a] : m_ProjCmp) a->setCheckable(!a->isSeparator());
     for (auto& [i, a] : m_Zoom) a->setCheckable(true);
 
     // Help
     m_Help = AddTopMenu(bar, "0401", "m_Help");
-    AddItem(m_Help, m_HelpOp, 1, "0402");
-    AddItem(m_Help, m_HelpOp, 2, nullptr);
-    AddItem(m_Help, m_HelpOp, 3, "0403");
-    AddItem(m_Help, m_HelpOp, 4, "0404");
-    AddItem(m_Help, m_HelpOp, 5, nullptr);
-    AddItem(m_Help, m_HelpOp, 6, "0406");
-    AddItem(m_Help, m_HelpOp, 7, nullptr);
-    AddItem(m_Help, m_HelpOp, 8, "0405");
-
-    Connect(this, m_FileOp, &Main::OnFileOp);
-    Connect(this, m_Blank, &Main::OnBlank);
-    Connect(this, m_ToolsOp, &Main::OnToolsOp);
-    Connect(this, m_OptionOpt, &Main::OnOptionOpt);
-    Connect(this, m_ProjCmp, &Main::OnProjCmp);
-    Connect(this, m_Zoom, &Main::OnZoom);
-    Connect(this, m_HelpOp, &Main::OnHelpOp);
-    connect(m_Textr[2], &QAction::triggered, this, [this] { PlaySound(ctx_, 1, true); });
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::Contents), "0402");
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::SeparatorContents), nullptr);
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::CheckForUpdates), "0403");
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::Website), "0404");
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::SeparatorDemo), nullptr);
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::DemoMode), "0406");
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::SeparatorAbout), nullptr);
+    AddItem(m_Help, m_HelpOp, Index(HelpOp::About), "0405");
 
     // Opening an Options submenu counts as a click on its item.
-    for (int i : {1, 2, 3, 11})
-        connect(m_OptionOpt[i]->menu(), &QMenu::aboutToShow, this, [this] { PlaySound(ctx_, 1, true); });
+    for (OptionOpt i : {OptionOpt::Language, OptionOpt::Textures, OptionOpt::SavingProject, OptionOpt::DisplayZoom})
+        connect(m_OptionOpt[Index(i)]->menu(), &QMenu::aboutToShow, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
+    connect(m_Textr[2], &QAction::triggered, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
+    view_.SetToolsMenu(m_Tools->menuAction());
 }
 
-void Main::OnFileOp(int index) {
-    AppState& s = ctx_.state;
-    if (!s.automaticUpdateCheck) PlaySound(ctx_, 1, true);
-    switch (index) {
-        case 1: OpenPicture(); break;
-        case 2: GetFromClipboard(); break;
-        case 4: SavePicture(); break;
-        case 5: SavePictureAs(); break;
-        case 6: CopyToClipboard(); break;
-        case 8: ReloadProject(); break;
-        case 9: SaveProjectCommand(); break;
-        case 10: SaveProjectAsCommand(); break;
-        case 12: SavePatternAs(); break;
-        case 13: ViewAndPrint(); break;
-        case 99: QuitRequest(); break;
-        default: break;
+void MainMenus::Connect(MenuCommands commands) {
+    commands_ = std::make_unique<MenuCommands>(std::move(commands));
+    ConnectArray(this, m_FileOp, &MainMenus::OnFileOp);
+    ConnectArray(this, m_Blank, &MainMenus::OnBlank);
+    ConnectArray(this, m_ToolsOp, &MainMenus::OnToolsOp);
+    ConnectArray(this, m_OptionOpt, &MainMenus::OnOptionOpt);
+    ConnectArray(this, m_ProjCmp, &MainMenus::OnProjCmp);
+    ConnectArray(this, m_Zoom, &MainMenus::OnZoom);
+    ConnectArray(this, m_HelpOp, &MainMenus::OnHelpOp);
+}
+
+QAction* MainMenus::ToolsMenu() const { return m_Tools->menuAction(); }
+
+void MainMenus::ApplyNumberCaptions() {
+    const TextCatalog& c = ctx_.state.catalog;
+    const char* sizes[] = {"50", "100", "200"};
+    for (int i = 1; i <= 3; ++i)
+        if (m_Blank.count(i)) m_Blank[i]->setText(c.LookupText(0x010E, {QLatin1String(sizes[i - 1])}));
+    const int angles[] = {90, 75, 60, 45, 30, 15};
+    for (int i = 1; i <= 6; ++i) m_ToolsRot[i]->setText(c.LookupText(0x0210, {QString::number(angles[i - 1])}));
+    for (int i = 8; i <= 13; ++i) m_ToolsRot[i]->setText(c.LookupText(0x0211, {QString::number(angles[13 - i])}));
+}
+
+void MainMenus::BuildLanguageMenu() {
+    const QStringList names = ListLanguages(ctx_.state.folders.Sub(QStringLiteral("Languages")));
+    QMenu* menu = m_OptionOpt[Index(OptionOpt::Language)]->menu();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i >= static_cast<int>(m_Lang.size())) {
+            QAction* a = menu->addAction(QString());
+            a->setObjectName(QStringLiteral("m_Lang(%1)").arg(i));
+            a->setCheckable(true);
+            SetTag(a, QString());
+            connect(a, &QAction::triggered, this, [this, i] { OnLang(i); });
+            m_Lang.push_back(a);
+        }
+        m_Lang[i]->setText(names[i]);
     }
+    CheckLanguage(ctx_.state.settings.language);
 }
 
-void Main::OnBlank(int index) {
-    PlaySound(ctx_, 1, true);
-    BlankProject(index);
-}
-
-void Main::OnToolsOp(int index) {
-    // Undo and Redo play their own sound, and none when there is nothing to move to.
-    switch (index) {
-        case 1: Undo(); return;
-        case 2: Redo(); return;
-        default: break;
+void MainMenus::BuildTextureMenu() {
+    QDir dir(ctx_.state.folders.Sub(QStringLiteral("Textures")));
+    QStringList names = dir.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")},
+                                      QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QMenu* menu = m_Textr[1]->menu();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* a = menu->addAction(names[i]);
+        const int index = i + 1;
+        a->setObjectName(QStringLiteral("m_Tex(%1)").arg(index));
+        a->setCheckable(true);
+        SetTag(a, QString());
+        connect(a, &QAction::triggered, this, [this, index] { OnTex(index); });
+        m_Tex.push_back(a);
     }
-    PlaySound(ctx_, 1, true);
-    switch (index) {
-        case 14: AdjustSizeCommand(); break;
-        case 15: ReduceColoursCommand(); break;
-        case 99: ConvertToPatternCommand(); break;
-        default: break;
-    }
+    const QString& current = ctx_.state.settings.windowTexture;
+    for (std::size_t i = 0; i < m_Tex.size(); ++i)
+        m_Tex[i]->setChecked(i == 0 ? current.isEmpty() : m_Tex[i]->text() == current);
 }
 
-void Main::OnHelpOp(int /*index*/) { PlaySound(ctx_, 1, true); }
-
-void Main::OnOptionOpt(int index) {
-    Settings& st = ctx_.state.settings;
-    PlaySound(ctx_, 1, true);
-    switch (index) {
-        case 6:
-            st.showHotKeys = !st.showHotKeys;
-            m_OptionOpt[6]->setChecked(st.showHotKeys);
-            ctx_.state.catalog.showHotKeys = st.showHotKeys;
-            ApplyCaptions(this, ctx_.state.catalog);
-            ApplyNumberCaptions();
-            break;
-        case 7:
-            st.playSounds = !st.playSounds;
-            m_OptionOpt[7]->setChecked(st.playSounds);
-            break;
-        case 9:
-            DrawCrossHair(-1, 0);
-            st.crossHair = !st.crossHair;
-            m_OptionOpt[9]->setChecked(st.crossHair);
-            break;
-        case 10:
-            st.magnifyingGlass = !st.magnifyingGlass;
-            m_OptionOpt[10]->setChecked(st.magnifyingGlass);
-            RedrawView();
-            break;
-        case 12:
-            st.stayOpen = !st.stayOpen;
-            m_OptionOpt[12]->setChecked(st.stayOpen);
-            break;
-        case 21:
-            st.showGrid = !st.showGrid;
-            m_OptionOpt[21]->setChecked(st.showGrid);
-            RedrawView();
-            break;
-        default: break;
-    }
+void MainMenus::CheckLanguage(const QString& language) {
+    for (QAction* a : m_Lang) a->setChecked(a->text() == language);
 }
 
-void Main::OnLang(int index) {
-    AppState& s = ctx_.state;
-    PlaySound(ctx_, 1, true);
-    s.settings.language = m_Lang[index]->text();
-    for (QAction* a : m_Lang) a->setChecked(a->text() == s.settings.language);
-    LoadLanguage();
-    ApplyCaptions(this, s.catalog);
-    ApplyNumberCaptions();
-    RedrawView();
-    if (cD0Lgo->isVisible()) DrawWelcomePanel();
-}
-
-void Main::OnTex(int index) {
-    PlaySound(ctx_, 1, true);
-    ctx_.state.settings.windowTexture = index == 0 ? QString() : m_Tex[index]->text();
+void MainMenus::CheckTexture(int index) {
     for (std::size_t i = 0; i < m_Tex.size(); ++i) m_Tex[i]->setChecked(static_cast<int>(i) == index);
 }
 
-void Main::OnProjCmp(int index) {
-    Settings& st = ctx_.state.settings;
-    PlaySound(ctx_, 1, true);
-    switch (index) {
-        case 0: st.archive7z = false; break;
-        case 1: st.archive7z = true; break;
-        case 3: st.oneStep = !st.oneStep; break;
-        case 5: st.saveFramed = !st.saveFramed; break;
-        default: break;
-    }
-    m_ProjCmp[0]->setChecked(!st.archive7z);
-    m_ProjCmp[1]->setChecked(st.archive7z);
-    m_ProjCmp[3]->setChecked(st.oneStep);
-    m_ProjCmp[5]->setChecked(st.saveFramed);
+QString MainMenus::LanguageName(int index) const { return m_Lang.at(static_cast<std::size_t>(index))->text(); }
+
+QString MainMenus::TextureName(int index) const { return m_Tex.at(static_cast<std::size_t>(index))->text(); }
+
+void MainMenus::TickOptions() {
+    const Settings& st = ctx_.state.settings;
+    m_OptionOpt[Index(OptionOpt::HotKeys)]->setChecked(st.showHotKeys);
+    m_OptionOpt[Index(OptionOpt::Sounds)]->setChecked(st.playSounds);
+    m_OptionOpt[Index(OptionOpt::CrossHair)]->setChecked(st.crossHair);
+    m_OptionOpt[Index(OptionOpt::MagnifyingGlass)]->setChecked(st.magnifyingGlass);
+    m_OptionOpt[Index(OptionOpt::StayOpen)]->setChecked(st.stayOpen);
+    m_OptionOpt[Index(OptionOpt::ShowGrid)]->setChecked(st.showGrid);
+    m_ProjCmp[Index(ProjCmp::Zip)]->setChecked(!st.archive7z);
+    m_ProjCmp[Index(ProjCmp::SevenZip)]->setChecked(st.archive7z);
+    m_ProjCmp[Index(ProjCmp::OneStep)]->setChecked(st.oneStep);
+    m_ProjCmp[Index(ProjCmp::SaveFramed)]->setChecked(st.saveFramed);
+    for (auto& [i, a] : m_Zoom) a->setChecked(i == st.displayZoom);
 }
 
-void Main::OnZoom(int index) {
-    Settings& st = ctx_.state.settings;
-    PlaySound(ctx_, 1, true);
-    m_Zoom[st.displayZoom]->setChecked(false);
-    st.displayZoom = index;
-    m_Zoom[index]->setChecked(true);
-    if (!ctx_.state.work.picturePath.isEmpty()) RedrawView();
+void MainMenus::UpdateAvailability() {
+    const AppState& s = ctx_.state;
+    view_.UpdateOverlays();
+
+    AvailabilityInput in;
+    in.clipboardHasBitmap = ClipboardHasBitmap();
+    in.picturePath = s.work.picturePath;
+    in.projectPath = s.work.projectPath;
+    in.workSaved = s.work.saved;
+    in.converted = s.work.pattern.IsConverted();
+    in.activeTool = view_.ActiveTool();
+    in.selectionPoints = view_.ToolPoints();
+    in.stepCounter = s.work.stepCounter;
+    in.redoSnapshotExists = QFileInfo::exists(s.folders.workFolder + QLatin1Char('/') + RedoSnapshotName(s.work.stepCounter));
+    in.pictureWidth = s.work.picture.width;
+    in.pictureHeight = s.work.picture.height;
+
+    const std::map<int, QAction*>* arrays[] = {&m_FileOp, &m_ToolsOp, &m_OptionOpt, &m_HelpOp};
+    for (const MenuRule& rule : MenuRules(in)) {
+        const auto& array = *arrays[static_cast<int>(rule.array)];
+        const auto it = array.find(rule.index);
+        if (it == array.end()) continue;
+        QAction* a = it->second;
+        if (rule.visibility) {
+            if (a->isVisible() != rule.on) a->setVisible(rule.on);
+        } else if (a->isEnabled() != rule.on) {
+            a->setEnabled(rule.on);
+        }
+    }
+}
+
+void MainMenus::OnFileOp(int index) {
+    FileCommands& file = commands_->file;
+    if (!ctx_.state.automaticUpdateCheck) PlaySound(ctx_, Sound::CommandStarts);
+    switch (static_cast<FileOp>(index)) {
+        case FileOp::OpenPicture: file.OpenPicture(); break;
+        case FileOp::GetFromClipboard: file.GetFromClipboard(); break;
+        case FileOp::SavePicture: file.SavePicture(); break;
+        case FileOp::SavePictureAs: file.SavePictureAs(); break;
+        case FileOp::CopyToClipboard: file.CopyToClipboard(); break;
+        case FileOp::ReloadProject: file.ReloadProject(); break;
+        case FileOp::SaveProject: file.SaveProjectCommand(); break;
+        case FileOp::SaveProjectAs: file.SaveProjectAsCommand(); break;
+        case FileOp::SavePatternAs: file.SavePatternAs(); break;
+        case FileOp::ViewAndPrint: file.ViewAndPrint(); break;
+        case FileOp::Quit: commands_->quit(); break;
+        default: break;
+    }
+}
+
+void MainMenus::OnBlank(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->file.BlankProject(index);
+}
+
+void MainMenus::OnToolsOp(int index) {
+    // Every Tools command first closes the active tool.
+    view_.EndTool();
+    // Undo and Redo play their own sound, and none when there is nothing to move to.
+    switch (static_cast<ToolsOp>(index)) {
+        case ToolsOp::Undo: commands_->steps.Undo(); return;
+        case ToolsOp::Redo: commands_->steps.Redo(); return;
+        default: break;
+    }
+    PlaySound(ctx_, Sound::CommandStarts);
+    switch (static_cast<ToolsOp>(index)) {
+        case ToolsOp::AdjustSize: commands_->picture.AdjustSize(); break;
+        case ToolsOp::ReduceColours: commands_->picture.ReduceColours(); break;
+        case ToolsOp::ConvertToPattern: commands_->picture.ConvertToPattern(); break;
+        default: break;
+    }
+}
+
+void MainMenus::OnHelpOp(int /*index*/) { PlaySound(ctx_, Sound::CommandStarts); }
+
+void MainMenus::OnOptionOpt(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->options.Switch(index);
+}
+
+void MainMenus::OnLang(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->options.ChooseLanguage(index);
+}
+
+void MainMenus::OnTex(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->options.ChooseTexture(index);
+}
+
+void MainMenus::OnProjCmp(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->options.ChooseProjectSaving(index);
+}
+
+void MainMenus::OnZoom(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->options.ChooseZoom(index);
 }
 
 }  // namespace bw
+

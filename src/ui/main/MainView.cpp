@@ -2,50 +2,40 @@
 // frame and stitch grid, the palette panel, the magnifying glass, the cross hair, the progress
 // bar, and the pointer and click handling of these controls.
 //
-// The view keeps its drawn picture (viewState.view); a pointer move only repaints the thin
-// strips the cross hair leaves and enters and the glass, never the picture itself.
+// The view keeps its drawn picture (state_.view); a pointer move only repaints the thin strips
+// the cross hair leaves and enters and the glass, never the picture itself.
+#include "ui/main/MainView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
-#include <QMenu>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <cmath>
 #include <cstring>
 
-#include "model/work/AppState.h"
-#include "ui/main/Main.h"
 #include "base/Shared.h"
+#include "model/pattern/PatternModel.h"
+#include "model/work/AppState.h"
+#include "ui/common/Captions.h"
 #include "ui/common/SwatchWidgets.h"
+#include "ui/main/CommandFrame.h"
 #include "ui/main/PixelTransfer.h"
 #include "ui/main/ViewGeometry.h"
 
 namespace bw {
 namespace {
 
-constexpr int GlassSize = 200;     // the glass is always drawn onto 200 x 200 px
+constexpr int GlassSize = 200;      // the glass is always drawn onto 200 x 200 px
 constexpr int ProgressHeight = 17;  // px
-
-// The selection tools plug in here: the active tool (0 none, 1 free hand, 2 rectangle,
-// 3 ellipse, 99 shape, 999 rotation) and the angle of the rotation selection.
-int ActiveTool(Main&) { return 0; }
-int RotationAngle(Main&) { return 0; }
-
-int ToPxX(Main& m, double twips) { return TwipsToPx(twips, m.Context().state.twipsPerPixelX); }
-int ToPxY(Main& m, double twips) { return TwipsToPx(twips, m.Context().state.twipsPerPixelY); }
-
-// The window background under a control, until the window textures paint it: a plain fill.
-QColor Background(Main& m) { return m.client->palette().color(QPalette::Window); }
-
-QImage BackgroundImage(Main& m, QSize size) {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Background(m));
-    return image;
-}
 
 // The frame strip when its file is missing: twelve copies of a plain moulding.
 QImage PlainFrames() {
@@ -67,24 +57,6 @@ QImage PlainFrames() {
     return strip;
 }
 
-// The frame chooser: the twelve tiles in two rows of six.
-void DrawFrameChooser(Main& m) {
-    const QSize size = m.cD0Frm->size().expandedTo(QSize(6, 2));
-    QImage image = BackgroundImage(m, size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double cellW = size.width() / 6.0, cellH = size.height() / 2.0;
-    for (int k = 0; k < FrameCount; ++k) {
-        const QRectF cell((k % 6) * cellW, (k / 6) * cellH, cellW, cellH);
-        const QImage tile = m.viewState.frames.copy(k * FrameTileWidth, 0, FrameTileWidth, FrameTileHeight);
-        const double scale = std::min((cellW - 4) / FrameTileWidth, (cellH - 4) / FrameTileHeight);
-        const QSizeF s(FrameTileWidth * scale, FrameTileHeight * scale);
-        p.drawImage(QRectF(cell.center() - QPointF(s.width() / 2, s.height() / 2), s), tile);
-    }
-    p.end();
-    m.cD0Frm->setPixmap(QPixmap::fromImage(image));
-}
-
 // Inverts the pixels of `image` in `r` (image coordinates, clipped), as drawing in invert mode
 // does; inverting twice gives the pixels back.
 void Invert(QImage& image, QRect r) {
@@ -95,19 +67,125 @@ void Invert(QImage& image, QRect r) {
     }
 }
 
+}  // namespace
+
+MainView::MainView(AppContext& ctx, QMainWindow& window) : ctx_(ctx), window_(window) {}
+
+MainView::~MainView() = default;
+
+int MainView::PxX(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelX); }
+int MainView::PxY(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelY); }
+
+// The window background under a control, until the window textures paint it: a plain fill.
+QColor MainView::Background() const { return client->palette().color(QPalette::Window); }
+
+QImage MainView::BackgroundImage(QSize size) const {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Background());
+    return image;
+}
+
+void MainView::Build() {
+    client = new QWidget(&window_);
+    client->setObjectName(QStringLiteral("client"));
+    window_.setCentralWidget(client);
+
+    auto label = [this](const QString& name, bool visible) {
+        auto* l = new QLabel(client);
+        l->setObjectName(name);
+        l->setVisible(visible);
+        return l;
+    };
+    for (int i = 0; i < 3; ++i) cD0Prv[i] = label(QStringLiteral("cD0Prv%1").arg(i), false);
+    cD0Pal = new QListWidget(cD0Prv[2]);
+    cD0Pal->setObjectName(QStringLiteral("cD0Pal"));
+    SetTag(cD0Pal, QStringLiteral("+"));
+    cD0Pal->move(PxX(450), 0);
+    cD0Gls = label(QStringLiteral("cD0Gls"), false);
+    cD0Gls->resize(200, 200);
+    cD0GLF = new QListWidget(cD0Gls);
+    cD0GLF->setObjectName(QStringLiteral("cD0GLF"));
+    cD0GLF->setVisible(false);
+    cD0Frm = label(QStringLiteral("cD0Frm"), false);
+    cD0Frm->resize(PxX(3000), PxY(1125));
+    for (int i = 0; i < 2; ++i) cD0Bar[i] = label(QStringLiteral("cD0Bar%1").arg(i), false);
+    for (int i = 0; i < 2; ++i) eD0Lgd[i] = label(QStringLiteral("eD0Lgd%1").arg(i), false);
+    eD0Lgd[0]->setText(QStringLiteral("<palette>"));
+    eD0Lgd[1]->setText(QStringLiteral("<info>"));
+    cD0Lgo = label(QStringLiteral("cD0Lgo"), true);
+    cD0Cmt[0] = label(QStringLiteral("cD0Cmt0"), false);
+    SetTag(cD0Cmt[0], QStringLiteral("0FFC"));
+
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
+    QLabel* view = cD0Prv[1];
+    view->setMouseTracking(true);
+    view->setAttribute(Qt::WA_OpaquePaintEvent);
+    view->installEventFilter(this);
+    cD0Gls->setMouseTracking(true);
+    cD0Gls->setAttribute(Qt::WA_OpaquePaintEvent);  // its picture covers it
+    cD0Gls->installEventFilter(this);
+    cD0Gls->resize(PxX(3000), PxY(3000));
+    cD0Frm->installEventFilter(this);
+    cD0Prv[2]->installEventFilter(this);
+    cD0Prv[2]->resize(PxX(3000), PxY(60));
+    cD0Bar[1]->resize(cD0Bar[1]->width(), ProgressHeight);
+
+    const int glfWidth = QFontMetrics(cD0GLF->font()).horizontalAdvance(QStringLiteral("10x")) + 28;
+    cD0GLF->setGeometry(0, 0, glfWidth, GlassSize);
+    cD0GLF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(cD0GLF, &QListWidget::itemClicked, this, [this] {
+        PlaySound(ctx_, Sound::CommandStarts);
+        ctx_.state.settings.magnifyIndex = cD0GLF->currentRow() + 1;
+    });
+
+    for (QLabel* legend : eD0Lgd) legend->setTextFormat(Qt::PlainText);
+    PrepareSwatchList(cD0Pal, ctx_.state.twipsPerPixelY);
+    connect(cD0Pal, &QListWidget::currentRowChanged, this, [this] {
+        PlaySound(ctx_, Sound::CommandStarts);
+        KeepRowInView(cD0Pal, ctx_.state.twipsPerPixelY);
+    });
+    state_.mainSwatches.surface = cD0Prv[2];
+    state_.mainSwatches.list = cD0Pal;
+    SetGlass(BackgroundImage(QSize(GlassSize, GlassSize)));
+}
+
+void MainView::FillMagnifierFactors() {
+    for (int i = 0; i < 9; ++i) cD0GLF->addItem(QStringLiteral("%1x").arg(i + 2));
+    cD0GLF->setCurrentRow(ctx_.state.settings.magnifyIndex - 1);
+}
+
+// The frame chooser: the twelve tiles in two rows of six.
+void MainView::DrawFrameChooser() {
+    const QSize size = cD0Frm->size().expandedTo(QSize(6, 2));
+    QImage image = BackgroundImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double cellW = size.width() / 6.0, cellH = size.height() / 2.0;
+    for (int k = 0; k < FrameCount; ++k) {
+        const QRectF cell((k % 6) * cellW, (k / 6) * cellH, cellW, cellH);
+        const QImage tile = state_.frames.copy(k * FrameTileWidth, 0, FrameTileWidth, FrameTileHeight);
+        const double scale = std::min((cellW - 4) / FrameTileWidth, (cellH - 4) / FrameTileHeight);
+        const QSizeF s(FrameTileWidth * scale, FrameTileHeight * scale);
+        p.drawImage(QRectF(cell.center() - QPointF(s.width() / 2, s.height() / 2), s), tile);
+    }
+    p.end();
+    cD0Frm->setPixmap(QPixmap::fromImage(image));
+}
+
 // What the view shows in `area` (view px): its picture with the inverting overlays. Parts of
 // the area outside the view show the window background.
-QImage ComposeView(Main& m, const QRect& area) {
+QImage MainView::ComposeView(const QRect& area) const {
     QImage out(area.size(), QImage::Format_RGB32);
-    const QImage& view = m.viewState.view;
+    const QImage& view = state_.view;
     const QRect inside = area.intersected(view.rect());
-    if (inside != area) out.fill(Background(m));
+    if (inside != area) out.fill(Background());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::memcpy(out.scanLine(y - area.y()) + 4 * (inside.x() - area.x()), view.constScanLine(y) + 4 * inside.x(),
                     4 * static_cast<std::size_t>(inside.width()));
-    const int x0 = m.viewState.crossX, y0 = m.viewState.crossY;
+    const int x0 = state_.crossX, y0 = state_.crossY;
     if (x0 != -1) {
-        const int angle = RotationAngle(m);
+        const int angle = tool_ ? tool_->CrossHairAngle() : 0;
         if (angle == 0) {
             // A vertical and a horizontal line across the whole view; where they cross the
             // pixel is inverted twice.
@@ -130,28 +208,28 @@ QImage ComposeView(Main& m, const QRect& area) {
             p.drawLine(b, e);
         }
     }
-    // The selection tools draw their rubber band here.
+    if (tool_) tool_->PaintOverlay(out, area);
     return out;
 }
 
 // Where the cross hair at its current position covers the view.
-QRegion CrossHairRegion(Main& m) {
-    const QRect all = m.cD0Prv[1]->rect();
-    if (m.viewState.crossX == -1) return {};
-    if (RotationAngle(m) != 0) return all;
-    return QRegion(QRect(m.viewState.crossX, 0, 1, all.height())) + QRegion(QRect(0, m.viewState.crossY, all.width(), 1));
+QRegion MainView::CrossHairRegion() const {
+    const QRect all = cD0Prv[1]->rect();
+    if (state_.crossX == -1) return {};
+    if (tool_ && tool_->CrossHairAngle() != 0) return all;
+    return QRegion(QRect(state_.crossX, 0, 1, all.height())) + QRegion(QRect(0, state_.crossY, all.width(), 1));
 }
 
-void SetGlass(Main& m, QImage image) {
-    m.viewState.glass = std::move(image);
-    m.cD0Gls->setPixmap(QPixmap::fromImage(m.viewState.glass));
+void MainView::SetGlass(QImage image) {
+    state_.glass = std::move(image);
+    cD0Gls->setPixmap(QPixmap::fromImage(state_.glass));
 }
 
 // The glass: the square of the view around the pointer, enlarged without smoothing.
-void DrawMagnifier(Main& m, float x, float y) {
-    const Settings& st = m.Context().state.settings;
+void MainView::DrawMagnifier(float x, float y) {
+    const Settings& st = ctx_.state.settings;
     const int a = MagnifierSpan(st.magnifyIndex);
-    const QImage patch = ComposeView(m, QRect(MagnifierOrigin(x, y, st.magnifyIndex), QSize(a, a)));
+    const QImage patch = ComposeView(QRect(MagnifierOrigin(x, y, st.magnifyIndex), QSize(a, a)));
     QImage glass(GlassSize, GlassSize, QImage::Format_RGB32);
     int columns[GlassSize];
     for (int gx = 0; gx < GlassSize; ++gx) columns[gx] = gx * a / GlassSize;
@@ -165,58 +243,55 @@ void DrawMagnifier(Main& m, float x, float y) {
         Invert(glass, QRect(90, 99, 20, 3));
         Invert(glass, QRect(99, 90, 3, 20));
     }
-    SetGlass(m, std::move(glass));
+    SetGlass(std::move(glass));
 }
 
-void OnViewPointer(Main& m, QPointF at) {
+void MainView::OnViewPointer(QPointF at) {
     const auto x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
-    m.DrawCrossHair(x, y);
-    // The selection tools draw their rubber band to the pointer here.
-    if (m.Context().state.settings.magnifyingGlass) {
-        m.cD0GLF->hide();
-        DrawMagnifier(m, x, y);
+    DrawCrossHair(x, y);
+    if (ctx_.state.settings.magnifyingGlass) {
+        cD0GLF->hide();
+        DrawMagnifier(x, y);
     }
 }
 
-void OnFrameChooser(Main& m, QPointF at) {
-    AppState& s = m.Context().state;
-    PlaySound(m.Context(), 1, true);
-    const int frame = FrameAt(at.x() * s.twipsPerPixelX, at.y() * s.twipsPerPixelY, m.cD0Frm->width() * s.twipsPerPixelX,
-                              m.cD0Frm->height() * s.twipsPerPixelY);
+void MainView::OnFrameChooser(QPointF at) {
+    AppState& s = ctx_.state;
+    PlaySound(ctx_, Sound::CommandStarts);
+    const int frame = FrameAt(at.x() * s.twipsPerPixelX, at.y() * s.twipsPerPixelY, cD0Frm->width() * s.twipsPerPixelX,
+                              cD0Frm->height() * s.twipsPerPixelY);
     if (frame == s.settings.currentFrame) return;
     s.work.saved = false;
     s.settings.currentFrame = frame;
-    m.LoadFrameTile();
-    m.viewState.skipListRefill = true;
-    m.RedrawView();
-    m.viewState.skipListRefill = false;
+    LoadFrameTile();
+    state_.skipListRefill = true;
+    RedrawView();
+    state_.skipListRefill = false;
 }
 
 // A click in the swatch strip selects the thread of that row.
-void OnPaletteStrip(Main& m, double y) {
-    QListWidget* list = m.cD0Pal;
-    const int count = list->count();
+void MainView::OnPaletteStrip(double y) {
+    const int count = cD0Pal->count();
     if (count == 0) return;
-    const double yTw = y * m.Context().state.twipsPerPixelY;
-    const int row = Clamp(static_cast<int>(std::floor(yTw / 195)) + TopRow(list), 0, count - 1);
-    list->setCurrentRow(row);
-    list->setFocus();
+    const double yTw = y * ctx_.state.twipsPerPixelY;
+    const int row = Clamp(static_cast<int>(std::floor(yTw / 195)) + TopRow(cD0Pal), 0, count - 1);
+    cD0Pal->setCurrentRow(row);
+    cD0Pal->setFocus();
 }
 
 // The thread list filled again, keeping the selected row.
-void RebuildPaletteList(Main& m) {
-    QListWidget* list = m.cD0Pal;
-    const int remembered = list->currentRow();
-    m.ShowThreadList();
+void MainView::RebuildPaletteList() {
+    const int remembered = cD0Pal->currentRow();
+    ShowThreadList();
     // Selecting a row counts as a click, whose sound is muted here.
-    if (remembered >= 0 && remembered < list->count() && remembered != list->currentRow()) {
-        m.Context().state.muteNextSound = true;
-        list->setCurrentRow(remembered);
+    if (remembered >= 0 && remembered < cD0Pal->count() && remembered != cD0Pal->currentRow()) {
+        ctx_.state.muteNextSound = true;
+        cD0Pal->setCurrentRow(remembered);
     }
 }
 
-void DrawStitchGrid(Main& m, QImage& view) {
-    const PixelBuffer& picture = m.Context().state.work.picture;
+void MainView::DrawStitchGrid(QImage& view) const {
+    const PixelBuffer& picture = ctx_.state.work.picture;
     QPainter p(&view);
     for (const GridLine& line : StitchGridLines(view.width(), view.height(), picture.width, picture.height)) {
         p.setPen(line.tenth ? QColor(0, 0, 0) : QColor(0x80, 0x80, 0x80));
@@ -225,70 +300,86 @@ void DrawStitchGrid(Main& m, QImage& view) {
     }
 }
 
-}  // namespace
+QPixmap MainView::ShownView() const { return cD0Prv[1] ? cD0Prv[1]->pixmap() : QPixmap(); }
 
-void Main::PrepareView() {
-    client->setMouseTracking(true);
-    client->installEventFilter(this);
-    QLabel* view = cD0Prv[1];
-    view->setMouseTracking(true);
-    view->setAttribute(Qt::WA_OpaquePaintEvent);
-    view->installEventFilter(this);
-    cD0Gls->setMouseTracking(true);
-    cD0Gls->setAttribute(Qt::WA_OpaquePaintEvent);  // its picture covers it
-    cD0Gls->installEventFilter(this);
-    cD0Gls->resize(ToPxX(*this, 3000), ToPxY(*this, 3000));
-    cD0Frm->installEventFilter(this);
-    cD0Prv[2]->installEventFilter(this);
-    cD0Prv[2]->resize(ToPxX(*this, 3000), ToPxY(*this, 60));
-    cD0Bar[1]->resize(cD0Bar[1]->width(), ProgressHeight);
-
-    const int glfWidth = QFontMetrics(cD0GLF->font()).horizontalAdvance(QStringLiteral("10x")) + 28;
-    cD0GLF->setGeometry(0, 0, glfWidth, GlassSize);
-    cD0GLF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(cD0GLF, &QListWidget::itemClicked, this, [this] {
-        PlaySound(ctx_, 1, true);
-        ctx_.state.settings.magnifyIndex = cD0GLF->currentRow() + 1;
-    });
-
-    for (QLabel* legend : eD0Lgd) legend->setTextFormat(Qt::PlainText);
-    PrepareSwatchList(cD0Pal, ctx_.state.twipsPerPixelY);
-    connect(cD0Pal, &QListWidget::currentRowChanged, this, [this] {
-        PlaySound(ctx_, 1, true);
-        KeepRowInView(cD0Pal, ctx_.state.twipsPerPixelY);
-    });
-    viewState.mainSwatches.surface = cD0Prv[2];
-    viewState.mainSwatches.list = cD0Pal;
-    SetGlass(*this, BackgroundImage(*this, QSize(GlassSize, GlassSize)));
+void MainView::SetTool(std::unique_ptr<Tool> tool) {
+    if (tool_) tool_->Deactivate();
+    tool_ = std::move(tool);
+    if (tool_) tool_->Activate();
 }
 
-PixelBuffer Main::ReadPixels() const { return ctx_.state.work.picture; }
+QWidget* MainView::OwnerWidget() { return &window_; }
 
-void Main::WritePixels(PixelBuffer pixels) {
-    ctx_.state.work.picture = std::move(pixels);
-    cD0Prv[0]->resize(ctx_.state.work.picture.width, ctx_.state.work.picture.height);
+void MainView::SetSwatchSlot(int slot, SwatchList* list) {
+    if (slot >= 1 && slot < static_cast<int>(state_.swatchLists.size())) state_.swatchLists[slot] = list;
 }
 
-void Main::LayoutMainWindow() {
-    if (!client || viewState.resizing || isMinimized()) return;
+SwatchList* MainView::SwatchSlot(int slot) const {
+    if (slot >= 1 && slot < static_cast<int>(state_.swatchLists.size())) return state_.swatchLists[slot];
+    return nullptr;
+}
+
+void MainView::RedrawSwatchesAfresh() { state_.mainSwatches.column.topRow = -1; }
+
+void MainView::DrawWelcomePanel() {
+    // A plain panel until the window textures paint it: the start-up text one word a line,
+    // "_" joining words, on a rounded 450 x 300 pixel card.
+    QPixmap card(450, 300);
+    card.fill(Qt::transparent);
+    QPainter p(&card);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& palette = window_.palette();
+    p.setPen(QPen(palette.color(QPalette::Mid), 2));
+    p.setBrush(palette.color(QPalette::Base));
+    p.drawRoundedRect(QRectF(1, 1, 448, 298), 25, 25);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(14.25);
+    p.setFont(f);
+    p.setPen(palette.color(QPalette::Text));
+    const QStringList words = ctx_.state.catalog.LookupText(0x0FFE).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QFontMetrics fm(f);
+    int y = PxY(300) + fm.ascent();
+    for (QString word : words) {
+        word.replace(QLatin1Char('_'), QLatin1Char(' '));
+        p.drawText(PxX(390), y, word);
+        y += fm.lineSpacing();
+    }
+    p.end();
+    cD0Lgo->setPixmap(card);
+    cD0Lgo->resize(card.size());
+    LayoutMainWindow();
+}
+
+void MainView::HideWelcomePanel() { cD0Lgo->hide(); }
+
+bool MainView::WelcomePanelShown() const { return cD0Lgo->isVisible(); }
+
+void MainView::LayoutMainWindow() {
+    if (!client || state_.resizing || window_.isMinimized()) return;
     AppState& s = ctx_.state;
     const double tx = s.twipsPerPixelX, ty = s.twipsPerPixelY;
 
     // Keep the window within its size limits and on the work area (start-up places it itself).
-    if (loaded_ && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (loaded_ && !(window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const ScreenGeometry& sc = s.screen;
-        const QRect frame = frameGeometry();
+        const QRect frame = window_.frameGeometry();
         const int width = Clamp(static_cast<int>(frame.width() * tx), sc.designWidth, sc.screenWidth);
         const int height = Clamp(static_cast<int>(frame.height() * ty), sc.designHeight, sc.screenHeight);
         const QRect wa = sc.workArea;
         const int left = Clamp(static_cast<int>(frame.x() * tx), wa.x(), wa.x() + wa.width() - width);
         const int top = Clamp(static_cast<int>(frame.y() * ty), wa.y(), wa.y() + wa.height() - height);
-        const QRect wanted(ToPxX(*this, left), ToPxY(*this, top), ToPxX(*this, width), ToPxY(*this, height));
+        const QRect wanted(PxX(left), PxY(top), PxX(width), PxY(height));
         if (wanted != frame) {
-            viewState.resizing = true;
-            move(wanted.topLeft());
-            resize(wanted.size() - (frame.size() - size()));
-            viewState.resizing = false;
+            state_.resizing = true;
+            window_.move(wanted.topLeft());
+            window_.resize(wanted.size() - (frame.size() - window_.size()));
+            // The client area follows the window when its layout runs, which Qt leaves for the
+            // event loop: the view below and every redraw until then would measure the old one.
+            if (QLayout* layout = window_.layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+            state_.resizing = false;
         }
     }
     // The window textures repaint the window background here.
@@ -296,40 +387,44 @@ void Main::LayoutMainWindow() {
     const int cw = client->width(), ch = client->height();
     cD0Cmt[0]->setGeometry(0, 0, cw, cD0Cmt[0]->height());
     cD0Lgo->move((cw - cD0Lgo->width()) / 2, (ch - cD0Lgo->height()) / 2);
-    cD0Bar[1]->setGeometry(0, ch - ToPxY(*this, 255), cw, ProgressHeight);
+    cD0Bar[1]->setGeometry(0, ch - PxY(255), cw, ProgressHeight);
 
     QImage gradient(std::max(1, cw), ProgressHeight, QImage::Format_RGB32);
     for (int i = 0; i < ProgressHeight; ++i) {
         const QRgb c = qRgb(255 - 20 * std::abs(i - 8), 95, 95);
         std::fill_n(reinterpret_cast<QRgb*>(gradient.scanLine(i)), gradient.width(), c);
     }
-    viewState.gradient = gradient;
+    state_.gradient = gradient;
     cD0Bar[0]->setPixmap(QPixmap::fromImage(gradient));
     cD0Bar[0]->resize(gradient.size());
 
     const double cwTw = cw * tx;
-    const int column = ToPxX(*this, cwTw - 3000 - 300);
-    const int t0 = ActiveTool(*this) != 0 ? 600 : 300;
-    cD0Gls->move(column, ToPxY(*this, t0));
-    const int panelTop = ToPxY(*this, t0 + (s.settings.magnifyingGlass ? 3300 : 0));
-    cD0Prv[2]->setGeometry(column, panelTop, ToPxX(*this, 3000), cD0Prv[2]->height());
-    eD0Lgd[0]->setGeometry(column, panelTop + cD0Prv[2]->height() + ToPxY(*this, 30), ToPxX(*this, 3000), eD0Lgd[0]->height());
-    // The selection tools lay out their panel again here.
+    const int column = PxX(cwTw - 3000 - 300);
+    const int t0 = tool_ ? 600 : 300;
+    cD0Gls->move(column, PxY(t0));
+    const int panelTop = PxY(t0 + (s.settings.magnifyingGlass ? 3300 : 0));
+    cD0Prv[2]->setGeometry(column, panelTop, PxX(3000), cD0Prv[2]->height());
+    eD0Lgd[0]->setGeometry(column, panelTop + cD0Prv[2]->height() + PxY(30), PxX(3000), eD0Lgd[0]->height());
+    if (tool_) tool_->Relayout(1.0f);
     RedrawView();
 }
 
-void Main::RedrawView() {
-    if (!client || !m_Tools) return;
+void MainView::RedrawView() {
+    if (!client || !toolsMenu_) return;
     AppState& s = ctx_.state;
     const Settings& st = s.settings;
-    m_Tools->menuAction()->setVisible(!s.work.picturePath.isEmpty());
+    // The Tools menu is there while a picture is.
+    toolsMenu_->setVisible(!s.work.picturePath.isEmpty());
     // Restoring a minimized window brings no resize to draw the view again, so a minimized
     // window keeps its view as it is.
-    if (isMinimized()) return;
+    if (window_.isMinimized()) return;
     cD0Bar[1]->hide();
     cD0Prv[1]->hide();
-    viewState.crossX = -1;
+    state_.crossX = -1;
 
+    // The hidden working surface is as large as the picture, whoever changed it.
+    if (cD0Prv[0]->size() != QSize(s.work.picture.width, s.work.picture.height))
+        cD0Prv[0]->resize(s.work.picture.width, s.work.picture.height);
     const bool loaded = !s.work.picturePath.isEmpty() && !s.work.picture.Empty();
     if (!loaded) {
         for (QWidget* w : {static_cast<QWidget*>(eD0Lgd[0]), static_cast<QWidget*>(eD0Lgd[1]),
@@ -344,14 +439,14 @@ void Main::RedrawView() {
     in.clientHeight = client->height();
     in.twipsPerPixelX = s.twipsPerPixelX;
     in.twipsPerPixelY = s.twipsPerPixelY;
-    in.selectionTool = ActiveTool(*this) != 0;
+    in.selectionTool = tool_ != nullptr;
     in.magnifier = st.magnifyingGlass;
     in.converted = converted;
     in.pictureWidth = s.work.picture.width;
     in.pictureHeight = s.work.picture.height;
     in.zoom = st.displayZoom;
     const ViewLayout layout = LayoutView(in);
-    viewState.DisplayScale = layout.displayScale;
+    state_.DisplayScale = layout.displayScale;
 
     cD0Gls->move(layout.columnLeft, layout.glassTop);
     cD0Prv[2]->move(layout.columnLeft, layout.panelTop);
@@ -362,10 +457,10 @@ void Main::RedrawView() {
     if (converted) view.fill(Qt::black);
     StretchInto(view, layout.picture, s.work.picture);
     if (converted) {
-        if (viewState.frameTile.isNull()) LoadFrameTile();
+        if (state_.frameTile.isNull()) LoadFrameTile();
         QPainter p(&view);
         for (const FramePiece& piece : FramePieces(view.width(), view.height()))
-            p.drawImage(piece.at, viewState.frameTile, piece.source);
+            p.drawImage(piece.at, state_.frameTile, piece.source);
     }
 
     // Threads, not picture colours: several colours may share one thread, which the list and
@@ -376,18 +471,18 @@ void Main::RedrawView() {
     const double chTw = client->height() * s.twipsPerPixelY;
     const int threads = converted ? threadCount : 0;
     const int rows = PaletteRows(threads, chTw, layout.panelTop * s.twipsPerPixelY, cD0Frm->height() * s.twipsPerPixelY);
-    viewState.paletteRows = rows;
-    viewState.mainSwatches.rows = rows;
-    const int panelHeight = ToPxY(*this, rows * 195 + 60);
-    cD0Prv[2]->resize(ToPxX(*this, 3000), panelHeight);
-    cD0Pal->setGeometry(ToPxX(*this, 450), 0, ToPxX(*this, 2550), panelHeight);
-    eD0Lgd[0]->move(layout.columnLeft, layout.panelTop + panelHeight + ToPxY(*this, 30));
-    cD0Frm->move(layout.columnLeft, client->height() - ToPxY(*this, 300) - cD0Frm->height());
-    if (!viewState.skipListRefill) viewState.mainSwatches.column.topRow = -1;
+    state_.paletteRows = rows;
+    state_.mainSwatches.rows = rows;
+    const int panelHeight = PxY(rows * 195 + 60);
+    cD0Prv[2]->resize(PxX(3000), panelHeight);
+    cD0Pal->setGeometry(PxX(450), 0, PxX(2550), panelHeight);
+    eD0Lgd[0]->move(layout.columnLeft, layout.panelTop + panelHeight + PxY(30));
+    cD0Frm->move(layout.columnLeft, client->height() - PxY(300) - cD0Frm->height());
+    if (!state_.skipListRefill) state_.mainSwatches.column.topRow = -1;
     // A label shows "&" as it stands.
     eD0Lgd[0]->setText(s.work.pattern.PaletteName);
     eD0Lgd[0]->adjustSize();
-    eD0Lgd[0]->resize(std::max(eD0Lgd[0]->width(), ToPxX(*this, 3000)), eD0Lgd[0]->height());
+    eD0Lgd[0]->resize(std::max(eD0Lgd[0]->width(), PxX(3000)), eD0Lgd[0]->height());
     eD0Lgd[0]->setVisible(converted);
 
     // The legend under the view.
@@ -396,94 +491,150 @@ void Main::RedrawView() {
                                  : s.catalog.LookupText(0x2004, {QString::number(s.work.picture.width), QString::number(s.work.picture.height)}));
     eD0Lgd[1]->adjustSize();
     eD0Lgd[1]->move(layout.view.x() + (layout.view.width() - eD0Lgd[1]->width()) / 2,
-                    layout.view.y() + layout.view.height() + ToPxY(*this, 30));
+                    layout.view.y() + layout.view.height() + PxY(30));
     eD0Lgd[1]->show();
     cD0Prv[2]->setVisible(converted);
     cD0Frm->setVisible(converted);
 
-    // The selection tools rescale their points by DisplayScale / previousScale and draw the
-    // selection again here.
+    // A selection follows the picture's new scale.
+    if (!converted && tool_) tool_->Relayout(state_.DisplayScale / state_.previousScale);
 
     if (converted) {
-        if (!viewState.skipListRefill) RebuildPaletteList(*this);
-        if (st.showGrid) DrawStitchGrid(*this, view);
+        if (!state_.skipListRefill) RebuildPaletteList();
+        if (st.showGrid) DrawStitchGrid(view);
     }
 
-    viewState.view = std::move(view);
+    state_.view = std::move(view);
     // The label's picture is what saving the framed view reads.
-    cD0Prv[1]->setPixmap(QPixmap::fromImage(viewState.view));
-    viewState.previousScale = viewState.DisplayScale;
+    cD0Prv[1]->setPixmap(QPixmap::fromImage(state_.view));
+    state_.previousScale = state_.DisplayScale;
     cD0Prv[1]->show();
     cD0Prv[1]->update();
-    update();
+    window_.update();
 }
 
-void Main::ShowProgress(float fraction) {
+void MainView::ShowProgress(float fraction) {
     QLabel* bar = cD0Bar[1];
     if (bar->isHidden()) {
-        viewState.bar = BackgroundImage(*this, bar->size());
-        bar->setPixmap(QPixmap::fromImage(viewState.bar));
-        viewState.lastProgressWidth = -1;
+        state_.bar = BackgroundImage(bar->size());
+        bar->setPixmap(QPixmap::fromImage(state_.bar));
+        state_.lastProgressWidth = -1;
         bar->show();
         return;
     }
     int width = 0;
-    if (!AdvanceProgress(viewState.lastProgressWidth, fraction, viewState.gradient.width(), width)) return;
-    if (viewState.bar.size() != bar->size()) viewState.bar = BackgroundImage(*this, bar->size());
-    QPainter p(&viewState.bar);
-    p.drawImage(QPoint(0, 0), viewState.gradient, QRect(0, 0, width, ProgressHeight));
+    if (!AdvanceProgress(state_.lastProgressWidth, fraction, state_.gradient.width(), width)) return;
+    if (state_.bar.size() != bar->size()) state_.bar = BackgroundImage(bar->size());
+    QPainter p(&state_.bar);
+    p.drawImage(QPoint(0, 0), state_.gradient, QRect(0, 0, width, ProgressHeight));
     p.end();
-    bar->setPixmap(QPixmap::fromImage(viewState.bar));
+    bar->setPixmap(QPixmap::fromImage(state_.bar));
     // Let the window repaint, but keep clicks and keys for after the operation.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Main::DrawCrossHair(float x, float y) {
+void MainView::HideProgress() { cD0Bar[1]->hide(); }
+
+void MainView::DrawCrossHair(float x, float y) {
     if (!ctx_.state.settings.crossHair) return;
     QLabel* view = cD0Prv[1];
-    if (viewState.crossX != -1) {
-        view->update(CrossHairRegion(*this));
-        viewState.crossX = -1;
+    if (state_.crossX != -1) {
+        view->update(CrossHairRegion());
+        state_.crossX = -1;
     }
     if (x != -1) {
-        viewState.crossX = static_cast<int>(std::nearbyint(x));
-        viewState.crossY = static_cast<int>(std::nearbyint(y));
-        view->update(CrossHairRegion(*this));
+        state_.crossX = static_cast<int>(std::nearbyint(x));
+        state_.crossY = static_cast<int>(std::nearbyint(y));
+        view->update(CrossHairRegion());
     }
 }
 
-void Main::ClearViewOverlays() {
+void MainView::ClearViewOverlays() {
     if (ctx_.state.settings.magnifyingGlass) {
         cD0GLF->hide();
-        SetGlass(*this, BackgroundImage(*this, QSize(GlassSize, GlassSize)));
+        SetGlass(BackgroundImage(QSize(GlassSize, GlassSize)));
     }
     DrawCrossHair(-1, 0);
-    // The selection tools erase their rubber band here.
+    if (tool_) tool_->ClearOverlay();
 }
 
-void Main::LoadFrameTile() {
-    if (viewState.frames.isNull()) {
+void MainView::LoadFrameTile() {
+    if (state_.frames.isNull()) {
         // The frame strip is program data, "Tables/Frames.bmp" (made at build time by
         // tools/make_frames); without it every frame is plain.
         QImage strip(ctx_.state.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/Frames.bmp"));
         if (strip.width() < FrameTileWidth * FrameCount || strip.height() < FrameTileHeight) strip = PlainFrames();
-        viewState.frames = strip.convertToFormat(QImage::Format_RGB32);
+        state_.frames = strip.convertToFormat(QImage::Format_RGB32);
     }
     const int k = Clamp(ctx_.state.settings.currentFrame, 0, FrameCount - 1);
-    viewState.frameTile = viewState.frames.copy(k * FrameTileWidth, 0, FrameTileWidth, FrameTileHeight);
-    DrawFrameChooser(*this);
+    state_.frameTile = state_.frames.copy(k * FrameTileWidth, 0, FrameTileWidth, FrameTileHeight);
+    DrawFrameChooser();
 }
 
-bool Main::eventFilter(QObject* watched, QEvent* event) {
+void MainView::ShowThreadList() {
+    const PatternState& p = ctx_.state.work.pattern;
+    {
+        // Emptying the list is no click on it.
+        const QSignalBlocker quiet(cD0Pal);
+        cD0Pal->clear();
+    }
+    const QFontMetrics metrics(window_.font());
+    int widest = 0;
+    // Picture colours sharing one thread give one row, as in the pattern model.
+    for (const ThreadListItem& row : ThreadListItems(p)) {
+        auto* item = new QListWidgetItem(row.text, cD0Pal);
+        item->setData(ThreadColourRole, static_cast<qlonglong>(row.colour));
+        widest = std::max(widest, metrics.horizontalAdvance(row.text.section(QLatin1Char('\t'), 0, 0)));
+    }
+    SetListTabStop(cD0Pal, widest, metrics.horizontalAdvance(QLatin1Char(' ')));
+    if (cD0Pal->count() > 0) {
+        ctx_.state.muteNextSound = true;
+        cD0Pal->setCurrentRow(0);
+    }
+}
+
+void MainView::UpdateOverlays() {
+    const bool glass = ctx_.state.settings.magnifyingGlass && !cD0Prv[1]->isHidden();
+    if (cD0Gls->isHidden() == glass) cD0Gls->setVisible(glass);
+
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != &window_) DrawCrossHair(-1, 0);
+
+    // The step replay shows its label while it runs; it is not running.
+    if (!cD0Cmt[0]->isHidden()) cD0Cmt[0]->hide();
+}
+
+void MainView::UpdateSwatches() {
+    const AppState& s = ctx_.state;
+    const RealisticSwatch realistic = s.settings.realisticView ? state_.realisticSwatch : RealisticSwatch();
+    if (s.work.pattern.IsConverted())
+        UpdateSwatchList(state_.mainSwatches, 0, s.twipsPerPixelX, s.twipsPerPixelY, realistic);
+    for (int slot = 1; slot < static_cast<int>(state_.swatchLists.size()); ++slot)
+        if (SwatchList* list = state_.swatchLists[slot]) UpdateSwatchList(*list, slot, s.twipsPerPixelX, s.twipsPerPixelY, realistic);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == cD0Prv[1]) {
         switch (type) {
             case QEvent::Paint: {
                 QPainter p(cD0Prv[1]);
-                for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) p.drawImage(r.topLeft(), ComposeView(*this, r));
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) p.drawImage(r.topLeft(), ComposeView(r));
                 return true;
             }
-            case QEvent::MouseMove: OnViewPointer(*this, static_cast<QMouseEvent*>(event)->position()); return true;
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                OnViewPointer(mouse->position());
+                if (tool_) tool_->Move(mouse->position(), mouse->buttons());
+                return true;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease: {
+                if (!tool_) break;
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                return type == QEvent::MouseButtonPress ? tool_->Press(mouse->position(), mouse->button())
+                                                        : tool_->Release(mouse->position(), mouse->button());
+            }
             case QEvent::Leave:
             case QEvent::FocusOut: ClearViewOverlays(); break;
             default: break;
@@ -498,7 +649,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == cD0Frm) {
         if (type == QEvent::MouseButtonPress) {
-            OnFrameChooser(*this, static_cast<QMouseEvent*>(event)->position());
+            OnFrameChooser(static_cast<QMouseEvent*>(event)->position());
             return true;
         }
     } else if (watched == cD0Prv[2]) {
@@ -510,12 +661,12 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton) {
             const QVariant y = cD0Prv[2]->property("bwPressY");
-            if (y.isValid()) OnPaletteStrip(*this, y.toDouble());
+            if (y.isValid()) OnPaletteStrip(y.toDouble());
             cD0Prv[2]->setProperty("bwPressY", QVariant());
             return true;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace bw

@@ -11,6 +11,12 @@
 #include <random>
 
 #include "ui/main/Main.h"
+#include "support/ui/Controls.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 #include "model/text/Messages.h"
 #include "ui/common/SwatchWidgets.h"
 #include "model/convert/ColourCount.h"
@@ -48,7 +54,7 @@ struct Window {
         const QString path = env.Root() + QLatin1Char('/') + QLatin1String(name);
         ASSERT_TRUE(image.save(path, nullptr, 95));
         env.files.answers = {path};
-        main->OnFileOp(1);
+        Choose(*main, FileOp::OpenPicture);
         ASSERT_EQ(env.state.work.picture.width, image.width());
     }
     // The next modal dialog of type D is handed to `drive`, which presses a button.
@@ -92,14 +98,14 @@ TEST(ConvertWindows, AdjustSizeShrinksByTheChosenPercentage) {
         EXPECT_EQ(d.cLgd[1]->text().count(QLatin1Char('\n')), 9);
         d.cBtn[1]->click();
     });
-    w.main->OnToolsOp(14);
+    Choose(*w.main, ToolsOp::AdjustSize);
     EXPECT_EQ(w.env.state.work.picture.width, 100);
     EXPECT_EQ(w.env.state.work.picture.height, 75);
     EXPECT_EQ(w.env.state.work.stepCounter, 1);
     EXPECT_FALSE(w.env.state.work.saved);
 
     w.Next<PtnSize>([](PtnSize& d) { d.cBtn[0]->click(); });
-    w.main->OnToolsOp(14);
+    Choose(*w.main, ToolsOp::AdjustSize);
     EXPECT_EQ(w.env.state.work.picture.width, 100);
     EXPECT_EQ(w.env.state.work.stepCounter, 1);
 }
@@ -122,7 +128,7 @@ TEST(ConvertWindows, ReduceColoursWithTheDialogsChoices) {
             d.cOpt[2]->setChecked(c.doubles);
             d.cBtn[1]->click();
         });
-        w.main->OnToolsOp(15);
+        Choose(*w.main, ToolsOp::ReduceColours);
         const PixelBuffer& p = w.env.state.work.picture;
         EXPECT_LE(CountColours(p), c.target);
         EXPECT_GE(CountColours(p), 2);
@@ -147,13 +153,13 @@ TEST(ConvertWindows, ManyIsolatedStitchesAreReported) {
         d.cOpt[1]->setChecked(true);
         d.cBtn[1]->click();
     });
-    w.main->OnToolsOp(15);
+    Choose(*w.main, ToolsOp::ReduceColours);
     ASSERT_EQ(w.Messages(), std::vector<int>{MsgColoursReduced});
     EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("at most 2 colours")));
     EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("23.4%")));  // 29 x 29 of 3600: the border dots never stand alone
 
     w.Next<PtnColors>([](PtnColors& d) { d.cBtn[0]->click(); });
-    w.main->OnToolsOp(15);
+    Choose(*w.main, ToolsOp::ReduceColours);
     EXPECT_EQ(w.env.state.work.pattern.ColourCount, 0);
     EXPECT_EQ(w.env.state.work.stepCounter, 1);
 }
@@ -168,7 +174,7 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
             d.cSld->setValue(12);
             d.cBtn[1]->click();
         });
-        w.main->OnToolsOp(15);
+        Choose(*w.main, ToolsOp::ReduceColours);
         const PixelBuffer reduced = w.env.state.work.picture;
         const int colours = CountColours(reduced);
 
@@ -187,18 +193,18 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
             EXPECT_NEAR(d.PreviewHeightTwips(), 4410 * 100 / 160.0, 1);
             EXPECT_FALSE(d.cPic[1]->pixmap().isNull());
             EXPECT_EQ(d.PreviewPicture().width, 160);
-            EXPECT_EQ(w.main->viewState.swatchLists[1] != nullptr, true);
+            EXPECT_EQ(w.main->View().State().swatchLists[1] != nullptr, true);
             d.cBtn[1]->click();
         });
-        w.main->OnToolsOp(99);
+        Choose(*w.main, ToolsOp::ConvertToPattern);
         AppState& s = w.env.state;
-        EXPECT_EQ(w.main->viewState.swatchLists[1], nullptr);
+        EXPECT_EQ(w.main->View().State().swatchLists[1], nullptr);
         ASSERT_TRUE(s.work.pattern.IsConverted()) << code;
         EXPECT_EQ(s.work.pattern.PaletteCode, QLatin1String(code));
         EXPECT_EQ(s.work.pattern.PaletteName, QLatin1String(name));
         EXPECT_EQ(s.work.pattern.ColourCount, colours);
-        EXPECT_GT(w.main->cD0Pal->count(), 0);
-        EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+        EXPECT_GT(List(*w.main, "cD0Pal")->count(), 0);
+        EXPECT_EQ(s.work.model.ThreadCount(), List(*w.main, "cD0Pal")->count());
         EXPECT_EQ(s.work.model.PatternWidth, 160);
         EXPECT_EQ(s.work.stepCounter, 2);
         std::int64_t stitches = 0;
@@ -215,7 +221,7 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
         // Save pattern as: the file reads back as the model and the information.
         const QString path = w.env.Root() + QStringLiteral("/pattern.uxs");
         w.env.files.answers = {path};
-        w.main->OnFileOp(12);
+        Choose(*w.main, FileOp::SavePatternAs);
         PatternFileContents f;
         QString why;
         ASSERT_TRUE(ParsePatternFile(ReadFile(path), f, &why)) << why.toStdString();
@@ -229,14 +235,14 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
             ASSERT_EQ(f.cells[i], s.work.model.Cell(int(i % 160) + 1, int(i / 160) + 1));
 
         // Undo returns to the reduced picture.
-        w.main->OnToolsOp(1);
+        Choose(*w.main, ToolsOp::Undo);
         EXPECT_FALSE(s.work.pattern.IsConverted());
         EXPECT_EQ(s.work.picture, reduced);
         EXPECT_EQ(s.work.stepCounter, 1);
         // Redo brings the pattern back and rebuilds the model.
-        w.main->OnToolsOp(2);
+        Choose(*w.main, ToolsOp::Redo);
         EXPECT_TRUE(s.work.pattern.IsConverted());
-        EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+        EXPECT_EQ(s.work.model.ThreadCount(), List(*w.main, "cD0Pal")->count());
     }
 }
 
@@ -249,7 +255,7 @@ TEST(ConvertWindows, ConversionRefusesLargeOrColourfulPictures) {
         bool shown = false;
         w.env.services.showModal = [&shown](QDialog&) { shown = true; return 0; };
         const PixelBuffer before = w.env.state.work.picture;
-        w.main->OnToolsOp(99);
+        Choose(*w.main, ToolsOp::ConvertToPattern);
         EXPECT_FALSE(shown);
         EXPECT_EQ(w.Messages(), std::vector<int>{c.message});
         EXPECT_EQ(w.env.state.work.picture, before);
@@ -270,7 +276,7 @@ TEST(ConvertWindows, QuitKeepsThePaletteButConvertsNothing) {
         d.cPal->setCurrentRow(RowOf(d.cPal, "Madeira Stranded Cotton"));
         d.cBtn[0]->click();
     });
-    w.main->OnToolsOp(99);
+    Choose(*w.main, ToolsOp::ConvertToPattern);
     EXPECT_EQ(w.env.state.work.pattern.PaletteCode, QStringLiteral("MAD"));
     EXPECT_EQ(w.env.state.work.pattern.PaletteName, QStringLiteral("Madeira Stranded Cotton"));
     EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
@@ -289,7 +295,7 @@ TEST(ConvertWindows, AnUnusablePaletteIsReportedAndCannotBeApplied) {
         d.cBtn[1]->click();  // disabled: nothing happens
         d.cBtn[0]->click();
     });
-    w.main->OnToolsOp(99);
+    Choose(*w.main, ToolsOp::ConvertToPattern);
     EXPECT_EQ(w.Messages(), std::vector<int>{MsgPaletteUnusable});
     EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("Damaged")));
     EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
@@ -305,11 +311,11 @@ TEST(ConvertWindows, ColoursOnOneThreadMakeOneRowAndOneRecord) {
         d.cPal->setCurrentRow(RowOf(d.cPal, "DMC Stranded Cotton"));
         d.cBtn[1]->click();
     });
-    w.main->OnToolsOp(99);
+    Choose(*w.main, ToolsOp::ConvertToPattern);
     AppState& s = w.env.state;
     EXPECT_EQ(s.work.pattern.ColourCount, 3);
-    ASSERT_EQ(w.main->cD0Pal->count(), 2);  // after the redraw too
-    EXPECT_EQ(w.main->cD0Pal->item(0)->text(), QStringLiteral("310\tBlack"));
+    ASSERT_EQ(List(*w.main, "cD0Pal")->count(), 2);  // after the redraw too
+    EXPECT_EQ(List(*w.main, "cD0Pal")->item(0)->text(), QStringLiteral("310\tBlack"));
     ASSERT_EQ(s.work.model.ThreadCount(), 2);
     EXPECT_EQ(s.work.model.Cell(1, 1).b[0], 1);
     EXPECT_EQ(s.work.model.Cell(5, 1).b[0], 1);
@@ -325,12 +331,12 @@ TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
                                       QStringLiteral("--colours=9"), QStringLiteral("--project"), project});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     w.env.files.answers = {project};
-    w.main->OnFileOp(8);
+    Choose(*w.main, FileOp::ReloadProject);
     AppState& s = w.env.state;
     ASSERT_TRUE(s.work.pattern.IsConverted());
     EXPECT_EQ(s.work.picture.width, 100);
-    ASSERT_GT(w.main->cD0Pal->count(), 0);
-    EXPECT_EQ(s.work.model.ThreadCount(), w.main->cD0Pal->count());
+    ASSERT_GT(List(*w.main, "cD0Pal")->count(), 0);
+    EXPECT_EQ(s.work.model.ThreadCount(), List(*w.main, "cD0Pal")->count());
     EXPECT_EQ(s.work.model.PatternWidth, 100);
     for (int y = 1; y <= s.work.picture.height; ++y)
         for (int x = 1; x <= s.work.picture.width; ++x) {
@@ -340,7 +346,7 @@ TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
         }
     // The project's pattern file and the one saved from the reloaded work hold the same stitches.
     w.env.files.answers = {w.env.Root() + QStringLiteral("/again.uxs")};
-    w.main->OnFileOp(12);
+    Choose(*w.main, FileOp::SavePatternAs);
     PatternFileContents a, b;
     ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/photo.uxs")), a));
     ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/again.uxs")), b));

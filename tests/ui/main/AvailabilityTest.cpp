@@ -52,12 +52,12 @@ TEST(Availability, MenuRulesFollowTheState) {
     AvailabilityInput converted = Picture("<fil>");
     converted.converted = true;
     AvailabilityInput freeHand = Picture("<fil>");
-    freeHand.activeTool = 1;
+    freeHand.activeTool = ToolCode::FreeHand;
     freeHand.selectionPoints = 3;
     AvailabilityInput twoPoints = freeHand;
     twoPoints.selectionPoints = 2;
     AvailabilityInput rotation = Picture("<fil>");
-    rotation.activeTool = 999;
+    rotation.activeTool = ToolCode::Rotation;
 
     const Case cases[] = {
         {"nothing loaded", AvailabilityInput{},

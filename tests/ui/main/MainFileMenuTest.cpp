@@ -12,6 +12,12 @@
 #include <QPixmap>
 
 #include "ui/main/Main.h"
+#include "support/ui/Controls.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 #include "model/picture/PictureFiles.h"
 #include "support/ui/WindowSupport.h"
 #include "image/BmpFile.h"
@@ -96,7 +102,7 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         f.SetPreviousWork();
         const QString startFolder = f.s.settings.openPictureFolder;
         f.env.files.answers = {path};
-        f.main->OnFileOp(1);
+        Choose(*f.main, FileOp::OpenPicture);
 
         ASSERT_EQ(f.env.files.asked.size(), 1u);
         const FileRequest& r = f.env.files.asked[0];
@@ -123,7 +129,7 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         EXPECT_TRUE(f.s.work.info.Title.isEmpty());
         for (const QString& step : f.stepFiles) EXPECT_FALSE(QFileInfo::exists(f.Work(step))) << step.toStdString();
         EXPECT_EQ(f.s.settings.openPictureFolder, f.pictures);
-        EXPECT_FALSE(f.main->cD0Lgo->isVisibleTo(f.main.get()));
+        EXPECT_FALSE(Label(*f.main, "cD0Lgo")->isVisibleTo(f.main.get()));
         EXPECT_TRUE(f.LastSoundWasFinished());
         EXPECT_TRUE(f.env.prompter.asked.empty());
     }
@@ -136,7 +142,7 @@ TEST(MainFileMenu, AFileThatIsNoPictureChangesNothing) {
     f.SetPreviousWork();
     const QString openFolder = f.s.settings.openPictureFolder;
     f.env.files.answers = {letter};
-    f.main->OnFileOp(1);
+    Choose(*f.main, FileOp::OpenPicture);
     EXPECT_EQ(f.MessagesShown(MsgNotAPicture), 1);
     EXPECT_EQ(f.s.work.picture, Sample(3, 3, 99));
     EXPECT_EQ(f.s.work.picturePath, QStringLiteral("<fil>"));
@@ -146,14 +152,14 @@ TEST(MainFileMenu, AFileThatIsNoPictureChangesNothing) {
     EXPECT_TRUE(f.s.work.pattern.IsConverted());
     EXPECT_EQ(f.s.work.info.Title, QStringLiteral("Rose"));
     for (const QString& step : f.stepFiles) EXPECT_TRUE(QFileInfo::exists(f.Work(step))) << step.toStdString();
-    EXPECT_TRUE(f.main->cD0Lgo->isVisibleTo(f.main.get()));
+    EXPECT_TRUE(Label(*f.main, "cD0Lgo")->isVisibleTo(f.main.get()));
 }
 
 TEST(MainFileMenu, TheSaveQuestionComesFirstAndCancelStopsTheCommand) {
     QGuiApplication::clipboard()->setImage(PixelsToImage(Sample(4, 4)));
     // Open picture, Get from clipboard and a blank project replace the work.
-    const std::function<void(Main&)> commands[] = {[](Main& m) { m.OnFileOp(1); }, [](Main& m) { m.OnFileOp(2); },
-                                                   [](Main& m) { m.OnBlank(1); }};
+    const std::function<void(Main&)> commands[] = {[](Main& m) { Choose(m, FileOp::OpenPicture); }, [](Main& m) { Choose(m, FileOp::GetFromClipboard); },
+                                                   [](Main& m) { Choose(m, QStringLiteral("m_Blank(1)")); }};
     for (std::size_t i = 0; i < std::size(commands); ++i) {
         FileMenu f;
         f.SetPreviousWork();
@@ -175,7 +181,7 @@ TEST(MainFileMenu, TheSaveQuestionComesFirstAndCancelStopsTheCommand) {
         f.SetPreviousWork();
         f.s.work.saved = false;
         f.env.prompter.answers = {answer};
-        f.main->OnFileOp(1);
+        Choose(*f.main, FileOp::OpenPicture);
         EXPECT_EQ(f.env.files.asked.size(), 1u) << answer;
         EXPECT_EQ(f.s.work.picture, Sample(3, 3, 99));
         EXPECT_FALSE(f.s.work.saved);
@@ -196,7 +202,7 @@ TEST(MainFileMenu, SavePictureAsWritesByTheExtension) {
     for (const Case& c : cases) {
         const QString path = f.pictures + QLatin1Char('/') + QLatin1String(c.name);
         f.env.files.answers = {path};
-        f.main->OnFileOp(5);
+        Choose(*f.main, FileOp::SavePictureAs);
         const FileRequest& r = f.env.files.asked.back();
         EXPECT_TRUE(r.save);
         EXPECT_EQ(r.title, QStringLiteral("Save picture as"));
@@ -221,11 +227,11 @@ TEST(MainFileMenu, SavePictureAsWritesByTheExtension) {
     // Save picture writes to the path chosen last; the start folder is the one stored.
     PixelBuffer back;
     f.s.work.picturePath = f.pictures + QStringLiteral("/again.bmp");
-    f.main->OnFileOp(4);
+    Choose(*f.main, FileOp::SavePicture);
     ASSERT_TRUE(LoadPicture(f.s.work.picturePath, back));
     EXPECT_EQ(back, f.s.work.picture);
     f.env.files.answers = {QString()};
-    f.main->OnFileOp(5);
+    Choose(*f.main, FileOp::SavePictureAs);
     EXPECT_EQ(f.env.files.asked.back().folder, f.pictures);
     EXPECT_EQ(f.s.work.picturePath, f.pictures + QStringLiteral("/again.bmp"));
 }
@@ -233,10 +239,10 @@ TEST(MainFileMenu, SavePictureAsWritesByTheExtension) {
 TEST(MainFileMenu, ClipboardRoundTripAndTheProposedPictureName) {
     FileMenu f;
     f.s.work.picture = Sample(12, 7, 5);
-    f.main->OnFileOp(6);
+    Choose(*f.main, FileOp::CopyToClipboard);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(12, 7));
     f.SetPreviousWork();
-    f.main->OnFileOp(2);
+    Choose(*f.main, FileOp::GetFromClipboard);
     EXPECT_EQ(f.s.work.picture, Sample(12, 7, 5));
     EXPECT_EQ(f.s.work.picturePath, QStringLiteral("<clp>"));
     EXPECT_TRUE(f.s.work.projectPath.isEmpty());
@@ -248,11 +254,11 @@ TEST(MainFileMenu, ClipboardRoundTripAndTheProposedPictureName) {
     EXPECT_TRUE(f.LastSoundWasFinished());
 
     // "Picture" after the clipboard; nothing after Open picture.
-    f.main->OnFileOp(5);
+    Choose(*f.main, FileOp::SavePictureAs);
     EXPECT_EQ(f.env.files.asked.back().fileName, QStringLiteral("Picture"));
     f.env.files.answers = {f.MakePicture(QStringLiteral("a.bmp"), Sample(2, 2))};
-    f.main->OnFileOp(1);
-    f.main->OnFileOp(5);
+    Choose(*f.main, FileOp::OpenPicture);
+    Choose(*f.main, FileOp::SavePictureAs);
     EXPECT_TRUE(f.env.files.asked.back().fileName.isEmpty());
 
     // A clipboard without a picture: nothing is asked and nothing changes.
@@ -260,7 +266,7 @@ TEST(MainFileMenu, ClipboardRoundTripAndTheProposedPictureName) {
     f.s.work.saved = false;
     f.env.prompter.asked.clear();
     const PixelBuffer before = f.s.work.picture;
-    f.main->OnFileOp(2);
+    Choose(*f.main, FileOp::GetFromClipboard);
     EXPECT_TRUE(f.env.prompter.asked.empty());
     EXPECT_EQ(f.s.work.picture, before);
     EXPECT_EQ(f.s.work.picturePath, QStringLiteral("<fil>"));
@@ -278,7 +284,7 @@ TEST(MainFileMenu, SavePatternAsProposesTheProjectsName) {
         f.s.work.patternPath = QStringLiteral("/stitching/rose.uxs");
         const QString start = f.s.settings.saveProjectFolder;
         f.env.files.answers = {QString()};
-        f.main->OnFileOp(12);
+        Choose(*f.main, FileOp::SavePatternAs);
         ASSERT_EQ(f.env.files.asked.size(), 1u);
         const FileRequest& r = f.env.files.asked[0];
         EXPECT_TRUE(r.save);
@@ -290,7 +296,7 @@ TEST(MainFileMenu, SavePatternAsProposesTheProjectsName) {
     }
     FileMenu f;
     f.env.files.answers = {f.pictures + QStringLiteral("/tulip.uxs")};
-    f.main->OnFileOp(12);
+    Choose(*f.main, FileOp::SavePatternAs);
     EXPECT_EQ(f.s.work.patternPath, f.pictures + QStringLiteral("/tulip.uxs"));
     EXPECT_EQ(f.s.settings.saveProjectFolder, f.pictures);
 }
@@ -301,7 +307,7 @@ TEST(MainFileMenu, SaveFramedSavesAndCopiesTheViewAsDrawn) {
     f.s.work.picturePath = f.pictures + QStringLiteral("/framed.bmp");
     QPixmap view(30, 20);
     view.fill(QColor(200, 10, 20));
-    f.main->cD0Prv[1]->setPixmap(view);
+    Label(*f.main, "cD0Prv1")->setPixmap(view);
 
     struct Case {
         bool framed;
@@ -309,16 +315,16 @@ TEST(MainFileMenu, SaveFramedSavesAndCopiesTheViewAsDrawn) {
     };
     for (const Case c : {Case{false, QSize(8, 6)}, Case{true, QSize(30, 20)}}) {
         f.s.settings.saveFramed = c.framed;
-        EXPECT_EQ(f.main->SourceImage().size(), c.size);
-        f.main->OnFileOp(4);
+        EXPECT_EQ(f.main->Files().SourceImage().size(), c.size);
+        Choose(*f.main, FileOp::SavePicture);
         EXPECT_EQ(QImageReader(f.s.work.picturePath).size(), c.size);
-        f.main->OnFileOp(6);
+        Choose(*f.main, FileOp::CopyToClipboard);
         EXPECT_EQ(QGuiApplication::clipboard()->image().size(), c.size);
     }
-    EXPECT_EQ(f.main->SourceImage().pixel(15, 10), qRgb(200, 10, 20));
+    EXPECT_EQ(f.main->Files().SourceImage().pixel(15, 10), qRgb(200, 10, 20));
     // Before the view is drawn the picture itself serves.
-    f.main->cD0Prv[1]->setPixmap(QPixmap());
-    EXPECT_EQ(f.main->SourceImage().size(), QSize(8, 6));
+    Label(*f.main, "cD0Prv1")->setPixmap(QPixmap());
+    EXPECT_EQ(f.main->Files().SourceImage().size(), QSize(8, 6));
 }
 
 TEST(MainFileMenu, AFailedSaveSaysSoAndLeavesNoFile) {
@@ -329,7 +335,7 @@ TEST(MainFileMenu, AFailedSaveSaysSoAndLeavesNoFile) {
     for (const char* name : {"a.bmp", "a.gif", "a.jpg"}) {
         f.env.prompter.asked.clear();
         f.env.files.answers = {blocker + QLatin1Char('/') + QLatin1String(name)};
-        f.main->OnFileOp(5);
+        Choose(*f.main, FileOp::SavePictureAs);
         ASSERT_EQ(f.MessagesShown(MsgPictureNotSaved), 1) << name;
         EXPECT_TRUE(f.env.prompter.asked[0].text.contains(QLatin1String(name))) << f.env.prompter.asked[0].text.toStdString();
     }
@@ -342,14 +348,14 @@ TEST(MainFileMenu, TheConverterRunsFromTablesWhenItsCopyCannotRun) {
     const QString copy = f.Work(QStringLiteral("IO.exe"));
     ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
     f.env.files.answers = {f.pictures + QStringLiteral("/a.gif")};
-    f.main->OnFileOp(5);
+    Choose(*f.main, FileOp::SavePictureAs);
     EXPECT_EQ(QImageReader(f.pictures + QStringLiteral("/a.gif")).size(), QSize(10, 10));
     EXPECT_EQ(f.MessagesShown(MsgPictureNotSaved), 0);
 
     // With no converter that can run at all, the save says it failed.
     ASSERT_TRUE(QFile::remove(f.s.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl")));
     f.env.files.answers = {f.pictures + QStringLiteral("/b.jpg")};
-    f.main->OnFileOp(5);
+    Choose(*f.main, FileOp::SavePictureAs);
     EXPECT_FALSE(QFileInfo::exists(f.pictures + QStringLiteral("/b.jpg")));
     EXPECT_EQ(f.MessagesShown(MsgPictureNotSaved), 1);
 }
@@ -362,10 +368,10 @@ TEST(MainFileMenu, PathsWithShellCharactersAreSavedAndOpenedAsTheyStand) {
     for (const char* name : {"-g --o stolen.gif", "$(touch owned);x.jpg", "a b&c.bmp"}) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(name);
         f.env.files.answers = {path};
-        f.main->OnFileOp(5);
+        Choose(*f.main, FileOp::SavePictureAs);
         EXPECT_EQ(QImageReader(path).size(), QSize(6, 4)) << name;
         f.env.files.answers = {path};
-        f.main->OnFileOp(1);
+        Choose(*f.main, FileOp::OpenPicture);
         EXPECT_EQ(f.s.work.picture.width, 6) << name;
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
@@ -376,10 +382,10 @@ TEST(MainFileMenu, ABlankProjectThatCannotBeUnpackedLeavesThePicture) {
     FileMenu f;
     f.SetPreviousWork();
     QFile::remove(f.s.folders.Sub(QStringLiteral("Templates")) + QStringLiteral("/100.bwp"));
-    f.main->OnBlank(2);
+    Choose(*f.main, QStringLiteral("m_Blank(2)"));
     EXPECT_EQ(f.s.work.picture, Sample(3, 3, 99));
     EXPECT_EQ(f.s.work.picturePath, QStringLiteral("<fil>"));
     EXPECT_EQ(f.s.work.projectPath, QStringLiteral("/projects/rose.bwp"));
     EXPECT_TRUE(f.s.work.pattern.IsConverted());
-    EXPECT_TRUE(f.main->cD0Lgo->isVisibleTo(f.main.get()));
+    EXPECT_TRUE(Label(*f.main, "cD0Lgo")->isVisibleTo(f.main.get()));
 }

@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 
 #include "ui/main/Main.h"
+#include "support/ui/Controls.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 #include "model/pattern/Archive.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/StepData.h"
@@ -53,7 +59,7 @@ struct Window {
     }
     State Now() const { return {s.work.picture, EncodeStepData(s.work.pattern)}; }
     void Change(int seed, bool converted = false) {
-        ASSERT_TRUE(main->SaveStep(false, true));
+        ASSERT_TRUE(main->Frame().SaveStep(false, true));
         s.work.picture = Picture(6 + seed, 5, seed);
         s.work.pattern.Converted = converted ? -1 : 0;
         s.work.pattern.ColourCount = static_cast<std::int16_t>(seed);
@@ -75,7 +81,7 @@ struct Window {
     QString SaveAs(const QString& name) {
         const QString path = projects + QLatin1Char('/') + name;
         env.files.answers = {path};
-        main->OnFileOp(10);
+        Choose(*main, FileOp::SaveProjectAs);
         return path;
     }
 };
@@ -91,26 +97,26 @@ TEST(MainSteps, UndoAndRedoThroughTheToolsMenu) {
     }
     EXPECT_EQ(w.s.work.stepCounter, 3);
     for (int i = 2; i >= 0; --i) {
-        w.main->m_ToolsOp[1]->trigger();
+        Item(*w.main, ToolsOp::Undo)->trigger();
         EXPECT_EQ(w.s.work.stepCounter, i);
         EXPECT_EQ(w.Now(), states[static_cast<std::size_t>(i)]) << "undo to " << i;
     }
     EXPECT_EQ(w.Sounds(3), 3);
-    w.main->m_ToolsOp[1]->trigger();  // nothing left: nothing happens, not even a sound
+    Item(*w.main, ToolsOp::Undo)->trigger();  // nothing left: nothing happens, not even a sound
     EXPECT_EQ(w.Sounds(3), 3);
     EXPECT_EQ(w.Sounds(1), 0);
     for (int i = 1; i <= 3; ++i) {
-        w.main->m_ToolsOp[2]->trigger();
+        Item(*w.main, ToolsOp::Redo)->trigger();
         EXPECT_EQ(w.s.work.stepCounter, i);
         EXPECT_EQ(w.Now(), states[static_cast<std::size_t>(i)]) << "redo to " << i;
     }
-    w.main->m_ToolsOp[2]->trigger();
+    Item(*w.main, ToolsOp::Redo)->trigger();
     EXPECT_EQ(w.s.work.stepCounter, 3);
     EXPECT_EQ(w.Sounds(3), 6);
 
     // While an Undo or Redo runs, another request is ignored.
     w.s.work.stepBusy = true;
-    w.main->Undo();
+    w.main->Steps().Undo();
     EXPECT_EQ(w.s.work.stepCounter, 3);
     w.s.work.stepBusy = false;
 }
@@ -123,15 +129,15 @@ TEST(MainSteps, TheThreadListShowsEachThreadOnce) {
     p.Threads[1] = {0x0000FE, 0x0000F0, 240, 0, 0, QStringLiteral("321"), QStringLiteral("Red"), 7};
     p.Threads[2] = {0xFFFFFF, 0xFEFEFE, 254, 254, 254, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
     p.Threads[3] = {0x00FF00, 0x00FF00, 0, 255, 0, QStringLiteral("stale"), QStringLiteral("past the count"), 1};
-    w.main->ShowThreadList();
-    ASSERT_EQ(w.main->cD0Pal->count(), 2);
-    EXPECT_EQ(w.main->cD0Pal->item(0)->text(), QStringLiteral("321\tRed"));
-    EXPECT_EQ(w.main->cD0Pal->item(0)->data(Qt::UserRole).toLongLong(), 0xF0);
-    EXPECT_EQ(w.main->cD0Pal->item(1)->text(), QStringLiteral("B5200\tSnow White"));
-    EXPECT_EQ(w.main->cD0Pal->currentRow(), 0);
+    w.main->View().ShowThreadList();
+    ASSERT_EQ(List(*w.main, "cD0Pal")->count(), 2);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->item(0)->text(), QStringLiteral("321\tRed"));
+    EXPECT_EQ(List(*w.main, "cD0Pal")->item(0)->data(Qt::UserRole).toLongLong(), 0xF0);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->item(1)->text(), QStringLiteral("B5200\tSnow White"));
+    EXPECT_EQ(List(*w.main, "cD0Pal")->currentRow(), 0);
     p.ColourCount = 0;
-    w.main->ShowThreadList();
-    EXPECT_EQ(w.main->cD0Pal->count(), 0);
+    w.main->View().ShowThreadList();
+    EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 0);
 }
 
 TEST(MainProjects, SavedProjectsReloadToTheSameWork) {
@@ -171,7 +177,7 @@ TEST(MainProjects, SavedProjectsReloadToTheSameWork) {
             ResetSteps(w.s.folders.workFolder, w.s.work.stepCounter, w.s.work.info);
             w.s.work.saved = true;
             w.env.files.answers = {path};
-            w.main->OnFileOp(8);
+            Choose(*w.main, FileOp::ReloadProject);
             EXPECT_EQ(w.env.files.asked.back().title, QStringLiteral("Reload project")) << label;
             EXPECT_FALSE(w.env.files.asked.back().save);
             EXPECT_EQ(w.Now(), states[3]) << label;
@@ -183,8 +189,8 @@ TEST(MainProjects, SavedProjectsReloadToTheSameWork) {
             EXPECT_EQ(w.s.settings.openProjectFolder, w.projects);
             EXPECT_TRUE(w.s.work.saved);
             EXPECT_FALSE(w.s.work.infoDefaults);
-            EXPECT_FALSE(w.main->cD0Lgo->isVisibleTo(w.main.get()));
-            EXPECT_EQ(w.main->cD0Pal->count(), 3) << label;
+            EXPECT_FALSE(Label(*w.main, "cD0Lgo")->isVisibleTo(w.main.get()));
+            EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 3) << label;
             if (oneStep) {
                 EXPECT_EQ(w.s.work.stepCounter, 0) << label;
                 EXPECT_FALSE(CanUndo(w.s.work.stepCounter));
@@ -192,7 +198,7 @@ TEST(MainProjects, SavedProjectsReloadToTheSameWork) {
             }
             EXPECT_EQ(w.s.work.stepCounter, 3) << label;
             for (int i = 2; i >= 0; --i) {
-                w.main->Undo();
+                w.main->Steps().Undo();
                 EXPECT_EQ(w.Now(), states[static_cast<std::size_t>(i)]) << label << " undo to " << i;
             }
         }
@@ -203,14 +209,14 @@ TEST(MainProjects, OneStepAsksBeforeDroppingRedoStates) {
     Window w;
     w.Change(1);
     w.Change(2);
-    w.main->Undo();  // a state Redo could reach
+    w.main->Steps().Undo();  // a state Redo could reach
     w.s.settings.oneStep = true;
     const QString path = w.projects + QStringLiteral("/kept.bwp");
     WriteFile(path, "the old project");
     w.s.work.projectPath = path;
 
     w.env.prompter.answers = {1};  // No
-    w.main->OnFileOp(9);
+    Choose(*w.main, FileOp::SaveProject);
     EXPECT_EQ(w.Shown(AskOneStep, true), 1);
     EXPECT_EQ(ReadFile(path), QByteArray("the old project"));
     EXPECT_FALSE(w.s.work.saved);
@@ -218,7 +224,7 @@ TEST(MainProjects, OneStepAsksBeforeDroppingRedoStates) {
 
     w.env.prompter.answers = {0};  // Yes
     const State screen = w.Now();
-    w.main->OnFileOp(9);
+    Choose(*w.main, FileOp::SaveProject);
     EXPECT_EQ(w.Shown(AskOneStep, true), 2);
     EXPECT_TRUE(w.s.work.saved);
     EXPECT_EQ(w.s.work.stepCounter, 1);
@@ -230,12 +236,12 @@ TEST(MainProjects, OneStepAsksBeforeDroppingRedoStates) {
 
     // Without a Redo state (after a new change) nothing is asked.
     w.Change(5);
-    w.main->OnFileOp(9);
+    Choose(*w.main, FileOp::SaveProject);
     EXPECT_EQ(w.Shown(AskOneStep, true), 2);
     EXPECT_TRUE(w.s.work.saved);
     w.s.work.picture = {};
     w.env.files.answers = {path};
-    w.main->OnFileOp(8);
+    Choose(*w.main, FileOp::ReloadProject);
     EXPECT_NE(w.Now(), screen);
     EXPECT_EQ(w.s.work.picture, Picture(11, 5, 5));
 }
@@ -262,7 +268,7 @@ TEST(MainProjects, AFailedSaveLeavesTheOldFileAndSaysSo) {
             qputenv("PATH", "");
         }
         w.s.work.projectPath = path;
-        w.main->OnFileOp(9);
+        Choose(*w.main, FileOp::SaveProject);
         qputenv("PATH", oldPath);
         EXPECT_EQ(w.Shown(MsgProjectNotSaved, false), 1) << c.name;
         EXPECT_TRUE(w.env.prompter.asked.back().text.contains(QStringLiteral("kept.bwp"))) << c.name;
@@ -276,7 +282,7 @@ TEST(MainProjects, BlankTemplateGivesAWhiteCanvas) {
     for (int item : {1, 2, 3}) {
         Window w;
         w.s.work.saved = true;
-        w.main->OnBlank(item);
+        Choose(*w.main, QStringLiteral("m_Blank(%1)").arg(item));
         const int side = item == 1 ? 50 : item == 2 ? 100 : 200;
         ASSERT_EQ(w.s.work.picture, PixelBuffer(side, side, 0x00FFFFFF)) << item;
         EXPECT_EQ(w.s.work.stepCounter, 0);
@@ -293,19 +299,19 @@ TEST(MainProjects, AReloadedSampleIsSavedUnderANewName) {
     w.s.work.saved = true;
     const QString samples = w.s.folders.Sub(QStringLiteral("Samples"));
     w.env.files.answers = {samples + QStringLiteral("/Heart.bwp")};
-    w.main->OnFileOp(8);
+    Choose(*w.main, FileOp::ReloadProject);
     EXPECT_EQ(w.env.files.asked.back().folder, samples);  // the samples are where Reload starts
     EXPECT_EQ(w.s.work.projectPath, QStringLiteral("<prj>"));
     EXPECT_EQ(w.s.work.info.Title, QStringLiteral("Heart"));
     EXPECT_EQ(w.s.work.stepCounter, 1);
-    w.main->Undo();
+    w.main->Steps().Undo();
     EXPECT_EQ(w.s.work.picture.width, 128);
 
     // The change makes the work unsaved; the save question's Yes asks for a name.
     w.s.work.saved = false;
     w.env.prompter.answers = {0};
     w.env.files.answers = {w.projects + QStringLiteral("/my heart.bwp")};
-    w.main->OnFileOp(1);  // Open picture asks to save first
+    Choose(*w.main, FileOp::OpenPicture);  // Open picture asks to save first
     ASSERT_GE(w.env.files.asked.size(), 2u);
     EXPECT_TRUE(w.env.files.asked[1].save);
     EXPECT_EQ(w.env.files.asked[1].fileName, QStringLiteral("Project"));
@@ -346,7 +352,7 @@ TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
         const QString path = w.projects + QStringLiteral("/bad.bwp");
         WriteFile(path, bytes);
         w.env.files.answers = {path};
-        w.main->OnFileOp(8);
+        Choose(*w.main, FileOp::ReloadProject);
         EXPECT_EQ(w.Shown(MsgProjectUnreadable, false), ++messages) << name;
         EXPECT_TRUE(w.env.prompter.asked.back().text.contains(QStringLiteral("bad.bwp")));
         EXPECT_EQ(w.Now(), screen) << name;
@@ -385,7 +391,7 @@ TEST(MainProjects, AProjectNamedOnTheCommandLineIsReloadedAtTheFirstActivation) 
         EXPECT_EQ(env.state.work.projectPath, copy);
         EXPECT_EQ(env.state.work.stepCounter, 1);
         EXPECT_EQ(env.state.request.kind, CommandLineRequest::None);
-        EXPECT_FALSE(main->cD0Lgo->isVisibleTo(main.get()));
+        EXPECT_FALSE(Label(*main, "cD0Lgo")->isVisibleTo(main.get()));
     }
     // A project on the command line that cannot be read says so and leaves an empty start.
     WindowEnvironment env;
@@ -396,5 +402,5 @@ TEST(MainProjects, AProjectNamedOnTheCommandLineIsReloadedAtTheFirstActivation) 
     ASSERT_EQ(env.prompter.asked.size(), 1u);
     EXPECT_EQ(env.prompter.asked[0].id, MsgProjectUnreadable);
     EXPECT_TRUE(env.state.work.projectPath.isEmpty());
-    EXPECT_TRUE(main->cD0Lgo->isVisibleTo(main.get()));
+    EXPECT_TRUE(Label(*main, "cD0Lgo")->isVisibleTo(main.get()));
 }

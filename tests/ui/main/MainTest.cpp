@@ -9,6 +9,12 @@
 #include <QTimer>
 
 #include "ui/main/Main.h"
+#include "support/ui/Controls.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 #include "ui/common/Captions.h"
 #include "support/ui/WindowSupport.h"
 
@@ -28,8 +34,9 @@ std::vector<QAction*> TaggedActions(Main& main) {
 }
 
 int LanguageIndex(Main& main, const char* name) {
-    for (std::size_t i = 0; i < main.m_Lang.size(); ++i)
-        if (main.m_Lang[i]->text() == QLatin1String(name)) return static_cast<int>(i);
+    const QList<QAction*> languages = Menu(main, "m_Lang")->actions();
+    for (int i = 0; i < languages.size(); ++i)
+        if (languages[i]->text() == QLatin1String(name)) return i;
     return -1;
 }
 
@@ -39,22 +46,22 @@ TEST(Main, StartsWithEnglishCaptionsAndTheStartUpPanel) {
     WindowEnvironment env;
     auto main = env.StartMain();
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Brindlewax Pic"));
-    EXPECT_EQ(main->m_FileOp[1]->text(), QStringLiteral("Open picture"));
-    EXPECT_EQ(main->m_FileOp[99]->text(), QStringLiteral("Quit"));
-    EXPECT_TRUE(main->m_Blank[2]->text().contains(QStringLiteral("100")));
-    EXPECT_EQ(main->m_ToolsRot[1]->text(), QStringLiteral(u"90° ccw"));
-    EXPECT_EQ(main->m_ToolsRot[8]->text(), QStringLiteral(u"15° cw"));
+    EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("Open picture"));
+    EXPECT_EQ(Item(*main, FileOp::Quit)->text(), QStringLiteral("Quit"));
+    EXPECT_TRUE(Item(*main, QStringLiteral("m_Blank(2)"))->text().contains(QStringLiteral("100")));
+    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(1)"))->text(), QStringLiteral(u"90° ccw"));
+    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(8)"))->text(), QStringLiteral(u"15° cw"));
     for (QAction* a : TaggedActions(*main)) EXPECT_FALSE(a->text().endsWith(QLatin1Char('?'))) << Tag(a).toStdString();
-    EXPECT_TRUE(main->cD0Lgo->isVisibleTo(main.get()));
-    EXPECT_FALSE(main->m_Tools->menuAction()->isVisible());  // no picture yet
-    EXPECT_EQ(main->cD0GLF->count(), 9);
-    EXPECT_EQ(main->cD0GLF->item(0)->text(), QStringLiteral("2x"));
-    EXPECT_EQ(main->cD0GLF->currentRow(), 2);  // factor index 3
+    EXPECT_TRUE(Label(*main, "cD0Lgo")->isVisibleTo(main.get()));
+    EXPECT_FALSE(Menu(*main, "m_Tools")->menuAction()->isVisible());  // no picture yet
+    EXPECT_EQ(List(*main, "cD0GLF")->count(), 9);
+    EXPECT_EQ(List(*main, "cD0GLF")->item(0)->text(), QStringLiteral("2x"));
+    EXPECT_EQ(List(*main, "cD0GLF")->currentRow(), 2);  // factor index 3
     EXPECT_EQ(main->minimumSize(), QSize(640, 480));
     // Both languages are offered, English ticked.
     ASSERT_GE(LanguageIndex(*main, "English"), 0);
     ASSERT_GE(LanguageIndex(*main, "French"), 0);
-    EXPECT_TRUE(main->m_Lang[LanguageIndex(*main, "English")]->isChecked());
+    EXPECT_TRUE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "English")))->isChecked());
     EXPECT_TRUE(QDir(env.state.folders.workFolder).exists());
     EXPECT_TRUE(env.state.work.saved);
     EXPECT_TRUE(env.state.muteNextSound);
@@ -64,12 +71,12 @@ TEST(Main, MenuItemsHaveTheirShortcuts) {
     WindowEnvironment env;
     auto main = env.StartMain();
     const std::pair<QAction*, const char*> keys[] = {
-        {main->m_FileOp[1], "Ctrl+O"}, {main->m_FileOp[2], "Ctrl+V"}, {main->m_FileOp[4], "Ctrl+S"},
-        {main->m_FileOp[6], "Ctrl+C"}, {main->m_ToolsOp[1], "Ctrl+Z"}, {main->m_ToolsOp[2], "Ctrl+R"}};
+        {Item(*main, FileOp::OpenPicture), "Ctrl+O"}, {Item(*main, FileOp::GetFromClipboard), "Ctrl+V"}, {Item(*main, FileOp::SavePicture), "Ctrl+S"},
+        {Item(*main, FileOp::CopyToClipboard), "Ctrl+C"}, {Item(*main, ToolsOp::Undo), "Ctrl+Z"}, {Item(*main, ToolsOp::Redo), "Ctrl+R"}};
     for (auto [action, key] : keys) EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(key))) << key;
-    for (int i : {3, 7, 11, 70, 98}) EXPECT_TRUE(main->m_FileOp[i]->isSeparator()) << i;
-    EXPECT_EQ(main->m_Effect.size(), 19u);
-    EXPECT_EQ(main->m_ToolsRot.size(), 15u);
+    for (int i : {3, 7, 11, 70, 98}) EXPECT_TRUE(Item(*main, static_cast<FileOp>(i))->isSeparator()) << i;
+    EXPECT_EQ(Menu(*main, "m_Effect")->actions().size(), 19);
+    EXPECT_EQ(Menu(*main, "m_ToolsRot")->actions().size(), 15);
 }
 
 TEST(Main, ChoosingFrenchRenamesEveryCaption) {
@@ -77,10 +84,10 @@ TEST(Main, ChoosingFrenchRenamesEveryCaption) {
     auto main = env.StartMain();
     std::map<QAction*, QString> english;
     for (QAction* a : TaggedActions(*main)) english[a] = a->text();
-    main->OnLang(LanguageIndex(*main, "French"));
+    Choose(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "French")));
     EXPECT_EQ(env.state.settings.language, QStringLiteral("French"));
-    EXPECT_TRUE(main->m_Lang[LanguageIndex(*main, "French")]->isChecked());
-    EXPECT_FALSE(main->m_Lang[LanguageIndex(*main, "English")]->isChecked());
+    EXPECT_TRUE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "French")))->isChecked());
+    EXPECT_FALSE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "English")))->isChecked());
     int renamed = 0;
     for (auto& [a, before] : english) {
         const QString tag = Tag(a);
@@ -90,19 +97,19 @@ TEST(Main, ChoosingFrenchRenamesEveryCaption) {
     }
     // Captions that read the same in both languages ("Zip", "7z", "100%") may stay.
     EXPECT_GT(renamed, static_cast<int>(english.size()) - 8);
-    EXPECT_EQ(main->m_FileOp[1]->text(), QStringLiteral("Ouvrir une image"));
-    EXPECT_EQ(main->m_ToolsRot[13]->text(), env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
+    EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("Ouvrir une image"));
+    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(13)"))->text(), env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
 }
 
 TEST(Main, HotKeysOptionShowsTheAccessKeys) {
     WindowEnvironment env;
     auto main = env.StartMain();
-    main->OnOptionOpt(6);
-    EXPECT_TRUE(main->m_OptionOpt[6]->isChecked());
-    EXPECT_EQ(main->m_FileOp[1]->text(), QStringLiteral("&Open picture"));
-    EXPECT_TRUE(main->m_Blank[1]->text().contains(QLatin1Char('&')));
-    main->OnOptionOpt(6);
-    EXPECT_EQ(main->m_FileOp[1]->text(), QStringLiteral("Open picture"));
+    Choose(*main, OptionOpt::HotKeys);
+    EXPECT_TRUE(Item(*main, OptionOpt::HotKeys)->isChecked());
+    EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("&Open picture"));
+    EXPECT_TRUE(Item(*main, QStringLiteral("m_Blank(1)"))->text().contains(QLatin1Char('&')));
+    Choose(*main, OptionOpt::HotKeys);
+    EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("Open picture"));
 }
 
 TEST(Main, TheConfigurationWrittenAtExitReadsBackToTheSameSettings) {
@@ -110,13 +117,13 @@ TEST(Main, TheConfigurationWrittenAtExitReadsBackToTheSameSettings) {
     Settings changed;
     {
         auto main = env.StartMain();
-        for (int i : {6, 7, 9, 10, 12, 21}) main->OnOptionOpt(i);
-        main->OnZoom(2);
-        main->OnProjCmp(1);
-        main->OnProjCmp(3);
-        main->OnProjCmp(5);
-        main->OnLang(LanguageIndex(*main, "French"));
-        main->OnTex(0);
+        for (int i : {6, 7, 9, 10, 12, 21}) Choose(*main, static_cast<OptionOpt>(i));
+        Choose(*main, QStringLiteral("m_Zoom(2)"));
+        Choose(*main, QStringLiteral("m_ProjCmp(1)"));
+        Choose(*main, QStringLiteral("m_ProjCmp(3)"));
+        Choose(*main, QStringLiteral("m_ProjCmp(5)"));
+        Choose(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "French")));
+        Choose(*main, QStringLiteral("m_Tex(0)"));
         env.state.settings.defaultInfo[0] = QStringLiteral(u"Élodie Crémieux, Smith & Co");
         const QRect windowAtExit = main->GeometryTwips();
         EXPECT_TRUE(main->QuitRequest());
@@ -141,10 +148,10 @@ TEST(Main, TheConfigurationWrittenAtExitReadsBackToTheSameSettings) {
     fresh.folders.program = env.program;
     AppContext ctx{fresh, env.services};
     Main again(ctx, {});
-    EXPECT_EQ(again.m_FileOp[1]->text(), QStringLiteral("&Ouvrir une image"));
-    EXPECT_TRUE(again.m_ProjCmp[1]->isChecked());
-    EXPECT_TRUE(again.m_Zoom[2]->isChecked());
-    EXPECT_FALSE(again.m_OptionOpt[9]->isChecked());
+    EXPECT_EQ(Item(again, FileOp::OpenPicture)->text(), QStringLiteral("&Ouvrir une image"));
+    EXPECT_TRUE(Item(again, QStringLiteral("m_ProjCmp(1)"))->isChecked());
+    EXPECT_TRUE(Item(again, QStringLiteral("m_Zoom(2)"))->isChecked());
+    EXPECT_FALSE(Item(again, OptionOpt::CrossHair)->isChecked());
 }
 
 TEST(Main, ClosingWithUnsavedWorkAsksEveryTimeUntilAnswered) {
@@ -178,7 +185,7 @@ TEST(Main, ACloseRequestDuringTheFadeOutDoesNotStartTheShutdownAgain) {
     // meanwhile.
     bool again = true;
     QTimer::singleShot(20, main.get(), [&] { again = main->close(); });
-    main->m_FileOp[99]->trigger();
+    Item(*main, FileOp::Quit)->trigger();
     EXPECT_FALSE(again);
     EXPECT_EQ(env.prompter.asked.size(), 1u);
     EXPECT_TRUE(env.state.shuttingDown);
@@ -257,11 +264,11 @@ TEST(Main, BadOrMissingFilesStillStartAndEndNormally) {
         c.spoil(env);
         auto main = env.StartMain();
         main->show();
-        main->OnOptionOpt(7);
+        Choose(*main, OptionOpt::Sounds);
         EXPECT_TRUE(main->QuitRequest()) << c.name;
         EXPECT_FALSE(QDir(env.state.folders.workFolder).exists()) << c.name;
         if (QString::fromUtf8(c.name) == QStringLiteral("missing language")) {
-            EXPECT_EQ(main->m_FileOp[1]->text(), QStringLiteral("0102?"));
+            EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("0102?"));
         }
         if (QString::fromUtf8(c.name) == QStringLiteral("garbage configuration")) {
             EXPECT_EQ(env.state.settings.magnifyIndex, 9);

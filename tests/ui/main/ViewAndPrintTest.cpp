@@ -4,6 +4,12 @@
 #include <QListWidget>
 
 #include "ui/main/Main.h"
+#include "support/ui/Controls.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 #include "model/text/Messages.h"
 #include "model/pattern/PatternFile.h"
 #include "support/ui/WindowSupport.h"
@@ -23,8 +29,8 @@ void Convert(WindowEnvironment& env, Main& main) {
     s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"), 11};
     s.work.pattern.Threads[1] = {0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
     s.work.pattern.Converted = -1;
-    main.ShowThreadList();
-    main.BuildPatternModel();
+    main.View().ShowThreadList();
+    main.Frame().BuildPatternModel();
 }
 
 }  // namespace
@@ -56,7 +62,7 @@ TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
         Convert(env, *main);
         const Qt::WindowStates before = main->windowState();
 
-        main->OnFileOp(13);
+        Choose(*main, FileOp::ViewAndPrint);
         std::vector<int> ids;
         for (const auto& a : env.prompter.asked) ids.push_back(a.id);
         EXPECT_EQ(ids, c.messages) << (c.ini ? c.ini : "no file");
@@ -81,7 +87,7 @@ TEST(ViewAndPrint, AFailedPatternWriteIsToldAndNothingStarts) {
     auto main = env.StartMain();
     Convert(env, *main);
     env.state.work.patternPath = env.Root() + QStringLiteral("/no such folder/rose.uxs");
-    main->WritePatternFile();
+    main->Files().WritePatternFile();
     ASSERT_EQ(env.prompter.asked.size(), 1u);
     EXPECT_EQ(env.prompter.asked[0].id, MsgPatternNotWritten);
     EXPECT_TRUE(env.prompter.asked[0].text.contains(QStringLiteral("rose.uxs")));

@@ -1,0 +1,332 @@
+#include "ui/main/FileCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "base/Shared.h"
+#include "model/pattern/Handoff.h"
+#include "model/pattern/ProjectFile.h"
+#include "model/pattern/Steps.h"
+#include "model/picture/PictureFiles.h"
+#include "model/text/Messages.h"
+#include "model/work/AppState.h"
+#include "model/work/Operations.h"
+#include "ui/common/Services.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/MainView.h"
+
+namespace bw {
+namespace {
+
+const QLatin1String OpenPictureFilter("*.bmp, *.gif, *.jpg|*.bmp;*.gif;*.jpg|*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
+const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
+const QLatin1String PatternFilter("*.uxs|*.uxs");
+const QLatin1String ProjectFilter("*.bwp|*.bwp");
+constexpr int FrameCount = 12;
+
+// The framed view as drawn, for saving and copying when "Save framed" is on; false when the
+// option is off or the view has not been drawn (the working picture serves then).
+bool FramedView(const MainView& view, const AppState& s, PixelBuffer& out) {
+    if (!s.settings.saveFramed) return false;
+    const QPixmap shown = view.ShownView();
+    if (shown.isNull()) return false;
+    out = ImageToPixels(shown.toImage());
+    return !out.Empty();
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    if (QDir::cleanPath(a).toUpper() == QDir::cleanPath(b).toUpper()) return true;
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca.toUpper() == cb.toUpper();
+}
+
+// Writes the companion pattern file; a failure is told to the user and false returned.
+bool WritePattern(AppContext& ctx, QWidget* owner, const QString& path) {
+    if (bw::WritePattern(ctx.state.work, WorkEnvOf(ctx.state), path).Ok()) return true;
+    ShowMessage(ctx, owner, MsgPatternNotWritten, SplitPath(KeepName, path));
+    return false;
+}
+
+}  // namespace
+
+// The common file dialog; the window is repainted once it has closed.
+QString FileCommands::AskFile(const FileRequest& request) {
+    const QString path = frame_.Context().services.files->Ask(&frame_.Window(), request);
+    frame_.Window().update();
+    return path;
+}
+
+// A new picture (from a file or the clipboard) replaces the work: a fresh, unsaved picture
+// with no steps and no project.
+void FileCommands::TakeNewPicture(PixelBuffer picture, PictureSource source) {
+    bw::TakeNewPicture(frame_.Context().state.work, std::move(picture), source);
+    frame_.View().HideWelcomePanel();
+    frame_.View().RedrawView();
+    PlaySound(frame_.Context(), Sound::Finished);
+}
+
+// The frame a project was saved with; a frame number no frame has is left aside.
+void FileCommands::ApplyProjectFrame(int frame) {
+    Settings& st = frame_.Context().state.settings;
+    if (frame < 0 || frame >= FrameCount || frame == st.currentFrame) return;
+    st.currentFrame = frame;
+    frame_.View().LoadFrameTile();
+}
+
+// Opens a project through the Work operation: a project that cannot be read is said, naming
+// the file, and leaves the work as it was (without its steps).
+bool FileCommands::OpenProject(const QString& path, ProjectNaming naming) {
+    AppContext& ctx = frame_.Context();
+    ProjectOpened opened;
+    {
+        BusyScope busy;
+        opened = bw::OpenProject(ctx.state.work, frame_.Env(), path, naming);
+    }
+    if (!opened.op.Ok()) {
+        ShowMessage(ctx, &frame_.Window(), MsgProjectUnreadable, SplitPath(KeepName, path));
+        return false;
+    }
+    ApplyProjectFrame(opened.frame);
+    MainView& view = frame_.View();
+    view.ShowThreadList();
+    view.ForgetCrossHair();
+    view.HideWelcomePanel();
+    PlaySound(ctx, Sound::Finished);
+    view.RedrawView();
+    return true;
+}
+
+bool FileCommands::AskToSave() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    if (s.work.saved) return true;
+    const int answer = AskQuestion(ctx, &frame_.Window(), AskSaveWork);
+    if (answer == 2) return false;
+    if (answer == 0) {
+        s.muteNextSound = true;
+        // The work goes on also when that save was cancelled.
+        if (IsRealProjectPath(s.work.projectPath)) SaveProjectCommand();
+        else SaveProjectAsCommand();
+    }
+    return true;
+}
+
+void FileCommands::OpenPicture() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    if (!AskToSave()) return;
+    frame_.View().EndTool();
+    FileRequest request;
+    request.refuseReadOnly = true;
+    request.title = s.catalog.LookupText(0x1001);
+    request.folder = s.settings.openPictureFolder;
+    request.filters = DialogFilters(OpenPictureFilter);
+    const QString path = AskFile(request);
+    if (path.isEmpty()) return;
+
+    PixelBuffer picture;
+    bool loaded = false;
+    {
+        BusyScope busy;
+        loaded = LoadPicture(path, picture);
+    }
+    // A file that is no picture changes nothing: the previous picture and its steps stay.
+    if (!loaded) {
+        ShowMessage(ctx, &frame_.Window(), MsgNotAPicture);
+        return;
+    }
+    s.settings.openPictureFolder = SplitPath(KeepFolder, path);
+    TakeNewPicture(std::move(picture), PictureSource::File);
+}
+
+void FileCommands::GetFromClipboard() {
+    // The command is offered only while the clipboard holds a picture; it may have gone since.
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) return;
+    if (!AskToSave()) return;
+    PixelBuffer picture = ImageToPixels(image);
+    if (picture.Empty()) {
+        ShowMessage(frame_.Context(), &frame_.Window(), MsgNotAPicture);
+        return;
+    }
+    frame_.View().EndTool();
+    TakeNewPicture(std::move(picture), PictureSource::Clipboard);
+}
+
+void FileCommands::BlankProject(int index) {
+    static const char* const sizes[] = {"50", "100", "200"};
+    if (index < 1 || index > 3) return;
+    AppState& s = frame_.Context().state;
+    if (!AskToSave()) return;
+    frame_.View().EndTool();
+    OpenProject(s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) + QStringLiteral(".bwp"),
+                ProjectNaming::Unnamed);
+}
+
+void FileCommands::SavePictureAs() {
+    AppState& s = frame_.Context().state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1002);
+    request.folder = s.settings.savePictureFolder;
+    request.filters = DialogFilters(SavePictureFilter);
+    if (s.work.picturePath.isEmpty() || s.work.picturePath == PicturePathOf(PictureSource::Clipboard))
+        request.fileName = QStringLiteral("Picture");
+    const QString path = AskFile(request);
+    if (path.isEmpty()) return;
+    s.work.picturePath = path;
+    s.settings.savePictureFolder = SplitPath(KeepFolder, path);
+    SavePicture();
+}
+
+void FileCommands::SavePicture() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    if (!IsRealPicturePath(s.work.picturePath)) return;
+    frame_.Window().update();
+    PictureSave result = PictureSave::Failed;
+    {
+        BusyScope busy;
+        const ConverterPaths converter{s.folders.workFolder, s.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl")};
+        PixelBuffer framed;
+        const PixelBuffer& source = FramedView(frame_.View(), s, framed) ? framed : s.work.picture;
+        result = WritePictureFile(source, s.work.picturePath, converter);
+    }
+    // A save that wrote nothing is said, naming the file; the file that stood there is intact.
+    if (result == PictureSave::Failed) ShowMessage(ctx, &frame_.Window(), MsgPictureNotSaved, SplitPath(KeepName, s.work.picturePath));
+}
+
+void FileCommands::CopyToClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(SourceImage());
+}
+
+void FileCommands::SavePatternAs() {
+    AppState& s = frame_.Context().state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1005);
+    request.folder = s.settings.saveProjectFolder;
+    request.filters = DialogFilters(PatternFilter);
+    request.fileName = IsRealProjectPath(s.work.projectPath) ? s.work.patternPath : QStringLiteral("Pattern");
+    const QString path = AskFile(request);
+    if (path.isEmpty()) return;
+    s.work.patternPath = path;
+    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
+    WritePatternFile();
+}
+
+QImage FileCommands::SourceImage() const {
+    const AppState& s = frame_.Context().state;
+    PixelBuffer framed;
+    return PixelsToImage(FramedView(frame_.View(), s, framed) ? framed : s.work.picture);
+}
+
+void FileCommands::WritePatternFile() { WritePattern(frame_.Context(), &frame_.Window(), frame_.Context().state.work.patternPath); }
+
+void FileCommands::ViewAndPrint() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    QWidget& window = frame_.Window();
+    const QString pattern = s.folders.Work(QStringLiteral("BrindlewaxPic.uxs"));
+    bool written = false;
+    QString instDir, version;
+    {
+        BusyScope busy;
+        written = WritePattern(ctx, &window, pattern);
+        const QString section = QStringLiteral("Software\\Brindlewax");
+        instDir = ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("InstDir"), QStringLiteral("S"), QString()).value.toString();
+        version = ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("Version"), QStringLiteral("S"), QString()).value.toString();
+    }
+    // Without a pattern file the companion would show nothing, or an older pattern.
+    if (!written) return;
+    const CompanionCall call = PlanCompanionCall(instDir, version, pattern, s.settings.handOffCode);
+    if (!call.installed) {
+        ShowMessage(ctx, &window, MsgCompanionMissing);
+        return;
+    }
+    if (call.tooOld) ShowMessage(ctx, &window, MsgCompanionTooOld);
+    ShowMessage(ctx, &window, MsgCompanionStarting);
+
+    const Qt::WindowStates before = window.windowState();
+    window.setWindowState((before & ~Qt::WindowActive) | Qt::WindowMinimized);
+    QApplication::processEvents();
+    RunAndWait(call.program, call.arguments);
+    window.setWindowState(before & ~Qt::WindowMinimized);
+    QApplication::processEvents();
+}
+
+void FileCommands::ReloadProject(const QString& commandLinePath) {
+    AppState& s = frame_.Context().state;
+    const bool fromCommandLine = !commandLinePath.isEmpty();
+    QString path = commandLinePath;
+    if (!fromCommandLine) {
+        if (!AskToSave()) return;
+        frame_.View().EndTool();
+        FileRequest request;
+        request.refuseReadOnly = true;
+        request.title = s.catalog.LookupText(0x1003);
+        request.folder = s.settings.openProjectFolder;
+        request.filters = DialogFilters(ProjectFilter);
+        path = AskFile(request);
+        if (path.isEmpty()) return;
+    }
+    s.settings.openProjectFolder = SplitPath(KeepFolder, path);
+    // A sample opens as an unnamed project, so that saving asks for a new name. The command
+    // line's project keeps PatternPath as it is; one chosen here names the pattern file after it.
+    const bool sample = SameFolder(s.settings.openProjectFolder, s.folders.Sub(QStringLiteral("Samples")));
+    const ProjectNaming naming = sample ? ProjectNaming::Unnamed : fromCommandLine ? ProjectNaming::Keep : ProjectNaming::WithPattern;
+    if (!OpenProject(path, naming)) return;
+    if (sample && !fromCommandLine) s.work.patternPath = PatternPathFor(path);
+}
+
+void FileCommands::SaveProjectCommand() {
+    if (IsRealProjectPath(frame_.Context().state.work.projectPath)) SaveProject();
+    else SaveProjectAsCommand();
+}
+
+void FileCommands::SaveProjectAsCommand() {
+    AppState& s = frame_.Context().state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(0x1004);
+    request.folder = s.settings.saveProjectFolder;
+    request.filters = DialogFilters(ProjectFilter);
+    request.fileName = IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project");
+    const QString path = AskFile(request);
+    if (path.isEmpty()) return;
+    s.work.projectPath = path;
+    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
+    SaveProject();
+}
+
+bool FileCommands::SaveProject() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    BusyScope busy;
+    const Settings& st = s.settings;
+    // With one step, the states Redo could reach are not kept: the user is asked first.
+    if (st.oneStep && s.work.stepCounter > 0 && CanRedo(s.folders.workFolder, s.work.stepCounter) &&
+        AskQuestion(ctx, &frame_.Window(), AskOneStep) != 0)
+        return false;
+    ProjectSaveOptions options;
+    options.sevenZip = st.archive7z;
+    options.oneStep = st.oneStep;
+    options.frame = st.currentFrame;
+    const bool saved = bw::SaveProject(s.work, frame_.Env(), options, s.work.projectPath).Ok();
+    busy.End();
+    if (!saved) {
+        ShowMessage(ctx, &frame_.Window(), MsgProjectNotSaved, SplitPath(KeepName, s.work.projectPath));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bw

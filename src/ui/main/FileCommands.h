@@ -1,0 +1,57 @@
+// The File menu's commands: the save question, the picture commands (Open picture, Get from
+// clipboard, Blank project, Save picture (as), Copy to clipboard), the project commands (Reload
+// project, also from the command line; Save project (as)) and the pattern file commands (Save
+// pattern as, View and print).
+#pragma once
+
+#include <QString>
+
+#include "model/work/Operations.h"
+
+class QImage;
+
+namespace bw {
+
+class CommandFrame;
+struct FileRequest;
+
+class FileCommands {
+public:
+    explicit FileCommands(CommandFrame& frame) : frame_(frame) {}
+
+    // Ask-to-save before a command replaces the work; false when the user cancelled.
+    bool AskToSave();
+    void OpenPicture();
+    void GetFromClipboard();
+    void BlankProject(int index);
+    void SavePictureAs();
+    void SavePicture();
+    void CopyToClipboard();
+    void SavePatternAs();
+    void ViewAndPrint();
+    // Writes the companion pattern file to PatternPath.
+    void WritePatternFile();
+    // The image that saving and copying use: the working picture, or the framed view when
+    // "Save framed" is on.
+    QImage SourceImage() const;
+
+    // Reload project. Given a path (the command line's project), neither the save question nor
+    // the file dialog is shown.
+    void ReloadProject(const QString& commandLinePath = {});
+    // The File menu's Save project and Save project as.
+    void SaveProjectCommand();
+    void SaveProjectAsCommand();
+    // Saves the work to ProjectPath (asking first when one step would drop Redo states); false
+    // when nothing was saved.
+    bool SaveProject();
+
+private:
+    QString AskFile(const FileRequest& request);
+    void TakeNewPicture(PixelBuffer picture, PictureSource source);
+    bool OpenProject(const QString& path, ProjectNaming naming);
+    void ApplyProjectFrame(int frame);
+
+    CommandFrame& frame_;
+};
+
+}  // namespace bw

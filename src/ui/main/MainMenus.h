@@ -1,0 +1,98 @@
+// The main window's menu bar: every item array keyed by its indices (MenuIndices.h), one
+// handler per array that plays the click's sound and hands the command to its group, the ticks
+// of the options, and the availability of the items worked out on every timer tick.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <map>
+#include <vector>
+
+#include "ui/common/Shell.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace bw {
+
+class FileCommands;
+class MainView;
+class OptionCommands;
+class PictureCommands;
+class StepCommands;
+
+// The command groups the handlers call.
+struct MenuCommands {
+    FileCommands& file;
+    PictureCommands& picture;
+    StepCommands& steps;
+    OptionCommands& options;
+    std::function<void()> quit;
+};
+
+class MainMenus : public QObject {
+    Q_OBJECT
+public:
+    MainMenus(AppContext& ctx, QMainWindow& window, MainView& view);
+    ~MainMenus() override;
+
+    // Builds the menu bar and its item arrays (once, at start-up); the handlers are wired by
+    // Connect once the command groups exist.
+    void Build();
+    void Connect(MenuCommands commands);
+    // The Language and the Textures menus from the files in their folders.
+    void BuildLanguageMenu();
+    void BuildTextureMenu();
+
+    // The captions that carry a number (blank project sizes, rotation angles).
+    void ApplyNumberCaptions();
+    // The check marks of the options from the settings.
+    void TickOptions();
+    void CheckLanguage(const QString& language);
+    void CheckTexture(int index);
+    QString LanguageName(int index) const;
+    QString TextureName(int index) const;
+
+    // The items enabled and shown as the state asks (every tick of the periodic timer).
+    void UpdateAvailability();
+
+    QAction* ToolsMenu() const;
+
+private:
+    void OnFileOp(int index);
+    void OnBlank(int index);
+    void OnToolsOp(int index);
+    void OnOptionOpt(int index);
+    void OnLang(int index);
+    void OnTex(int index);
+    void OnProjCmp(int index);
+    void OnZoom(int index);
+    void OnHelpOp(int index);
+
+    AppContext& ctx_;
+    QMainWindow& window_;
+    MainView& view_;
+    std::unique_ptr<MenuCommands> commands_;
+
+    QMenu* m_File = nullptr;
+    std::map<int, QAction*> m_FileOp;
+    std::map<int, QAction*> m_Blank;
+    QMenu* m_Tools = nullptr;
+    std::map<int, QAction*> m_ToolsOp;
+    std::map<int, QAction*> m_ToolsOpRB;
+    std::map<int, QAction*> m_ToolsRot;
+    std::map<int, QAction*> m_Effect;
+    QMenu* m_Options = nullptr;
+    std::map<int, QAction*> m_OptionOpt;
+    std::vector<QAction*> m_Lang;
+    std::map<int, QAction*> m_Textr;
+    std::vector<QAction*> m_Tex;
+    std::map<int, QAction*> m_ProjCmp;
+    std::map<int, QAction*> m_Zoom;
+    QMenu* m_Help = nullptr;
+    std::map<int, QAction*> m_HelpOp;
+};
+
+}  // namespace bw

@@ -1,0 +1,102 @@
+#include "ui/main/PictureCommands.h"
+
+#include <QWidget>
+
+#include "base/Shared.h"
+#include "model/convert/ColourCount.h"
+#include "model/text/Messages.h"
+#include "model/work/AppState.h"
+#include "ui/common/Services.h"
+#include "ui/dialogs/PtnColors.h"
+#include "ui/dialogs/PtnConv.h"
+#include "ui/dialogs/PtnSize.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/MainView.h"
+
+namespace bw {
+namespace {
+
+int ShowModal(AppContext& ctx, QDialog& dialog) {
+    return ctx.services.showModal ? ctx.services.showModal(dialog) : dialog.exec();
+}
+
+}  // namespace
+
+void PictureCommands::AdjustSize() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    int percent = 0;
+    {
+        BusyScope busy;
+        PtnSize dialog(ctx, &frame_.Window(), s.work.picture.width, s.work.picture.height);
+        percent = ShowModal(ctx, dialog);
+    }
+    frame_.Window().update();
+    if (percent <= 0) return;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return bw::AdjustSize(s.work, percent); });
+}
+
+void PictureCommands::ReduceColours() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    int target = 0, flags = 0;
+    bool grey = false;
+    {
+        BusyScope busy;
+        const int count = CountColours(s.work.picture, &s.work.pattern, frame_.Progress());
+        frame_.View().HideProgress();
+        PtnColors dialog(ctx, &frame_.Window(), count);
+        ShowModal(ctx, dialog);
+        target = dialog.Target();
+        grey = dialog.Grey();
+        flags = dialog.RemovalFlags();
+        s.work.pattern.ColourCount = static_cast<std::int16_t>(target);
+        frame_.Window().update();
+    }
+    if (target == 0) return;
+
+    ReductionResult result;
+    const bool ran = frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        ReduceOutcome outcome = bw::ReduceColours(s.work, frame_.Env(), target, grey, flags, frame_.Progress());
+        result = outcome.result;
+        return outcome.op;
+    });
+    if (ran && result.isolatedRate > IsolatedRateWorthTelling) {
+        s.muteNextSound = true;
+        ShowMessage(ctx, &frame_.Window(), MsgColoursReduced, FormatRounded(result.isolatedRate, 1), QString::number(target));
+    }
+}
+
+void PictureCommands::ConvertToPattern() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    MainView& view = frame_.View();
+    bool applied = false;
+    ColourLookup lookup;
+    {
+        BusyScope busy;
+        const Convertible convertible = CountForConversion(s.work, frame_.Progress());
+        view.HideProgress();
+        if (convertible != Convertible::Yes) {
+            busy.End();
+            ShowMessage(ctx, &frame_.Window(), convertible == Convertible::TooLarge ? MsgPictureTooLarge : MsgTooManyColours);
+            return;
+        }
+        {
+            PtnConv dialog(ctx, view);
+            ShowModal(ctx, dialog);
+            applied = dialog.Applied();
+            lookup = dialog.Lookup();
+        }
+        frame_.Window().update();
+    }
+    if (!applied) return;
+
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(lookup), frame_.Progress());
+        view.RedrawSwatchesAfresh();
+        return result;
+    });
+}
+
+}  // namespace bw
