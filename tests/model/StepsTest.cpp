@@ -194,6 +194,16 @@ TEST(Steps, AStepThatCannotBeWrittenChangesNothing) {
     EXPECT_TRUE(CanRedo(w.dir.path(), w.counter));
 }
 
+// The names are built in one place; Redo looks for the picture two steps on.
+TEST(Steps, FileNamesAndTheRedoSnapshot) {
+    EXPECT_EQ(StepPictureName(9), QStringLiteral("BrindlewaxPic9.bmp"));
+    EXPECT_EQ(StepDataName(0), QStringLiteral("BrindlewaxPic0.dat"));
+    QTemporaryDir dir;
+    WriteFile(StepPicturePath(dir.path(), 9), "x");
+    EXPECT_TRUE(CanRedo(dir.path(), 7));
+    EXPECT_FALSE(CanRedo(dir.path(), 8));
+}
+
 TEST(Steps, ResetDeletesEveryStepFileAndEmptiesTheInformation) {
     Work w;
     for (const char* name : {"BrindlewaxPic1.bmp", "BrindlewaxPic1.dat", "BrindlewaxPic120.bmp", "BrindlewaxPic0.bmp",

@@ -16,7 +16,9 @@ namespace bw {
 namespace {
 
 OpResult StepNotSaved(const QString& why) {
-    return OpResult::Failure(why.isEmpty() ? QStringLiteral("the step could not be written") : why);
+    OpResult r = OpResult::Failure(why.isEmpty() ? QStringLiteral("the step could not be written") : why);
+    r.stepNotWritten = true;
+    return r;
 }
 
 // The step of the work as it is, before a change; false with the reason when it cannot be
@@ -226,7 +228,8 @@ void RebuildPatternModel(Work& work, const WorkEnv& env, const Progress& progres
                       work.info, defaults, work.model, progress);
 }
 
-ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming) {
+ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming,
+                          const Progress& progress) {
     if (work.folder.isEmpty()) {
         ProjectOpened out;
         out.op = OpResult::Failure(QStringLiteral("no working folder to unpack the project into"));
@@ -265,10 +268,12 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     out.storedInfo = work.info;
     work.saved = true;
     work.picturePath = PicturePathOf(PictureSource::File);
-    work.projectPath = naming == ProjectNaming::Unnamed ? QString(UnnamedProjectMarker) : path;
-    if (naming == ProjectNaming::WithPattern) work.patternPath = PatternPathFor(path);
+    const bool unnamed = naming == ProjectNaming::Unnamed || naming == ProjectNaming::UnnamedWithPattern;
+    work.projectPath = unnamed ? QString(UnnamedProjectMarker) : path;
+    if (naming == ProjectNaming::WithPattern || naming == ProjectNaming::UnnamedWithPattern)
+        work.patternPath = PatternPathFor(path);
     // Built for a picture too: its empty title takes the default, as a conversion would.
-    RebuildPatternModel(work, env);
+    RebuildPatternModel(work, env, progress);
     out.frame = project.frame;
     out.flags = work.projectFlags;
     return out;
@@ -291,13 +296,13 @@ OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path)
 
 namespace {
 
-StepMove Move(Work& work, const WorkEnv& env, bool undo, QString* error) {
+StepMove Move(Work& work, const WorkEnv& env, bool undo, QString* error, const Progress& progress) {
     if (work.stepBusy) return StepMove::None;
     work.stepBusy = true;
     StepWork steps = work.Steps();
     const StepMove move = undo ? UndoStep(steps, error) : RedoStep(steps);
     if (move == StepMove::Moved) {
-        if (work.pattern.IsConverted()) RebuildPatternModel(work, env);
+        if (work.pattern.IsConverted()) RebuildPatternModel(work, env, progress);
         work.saved = false;
     }
     work.stepBusy = false;
@@ -306,7 +311,9 @@ StepMove Move(Work& work, const WorkEnv& env, bool undo, QString* error) {
 
 }  // namespace
 
-StepMove Undo(Work& work, const WorkEnv& env, QString* error) { return Move(work, env, true, error); }
-StepMove Redo(Work& work, const WorkEnv& env) { return Move(work, env, false, nullptr); }
+StepMove Undo(Work& work, const WorkEnv& env, QString* error, const Progress& progress) {
+    return Move(work, env, true, error, progress);
+}
+StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress) { return Move(work, env, false, nullptr, progress); }
 
 }  // namespace bw

@@ -47,6 +47,7 @@ struct OpResult {
         Failed,     // nothing changed; `error` says why
     } status = Done;
     QString error;
+    bool stepNotWritten = false;  // Failed because the step before the change could not be written
 
     bool Ok() const { return status == Done; }
     static OpResult Refused(QString why) { return {Unchanged, std::move(why)}; }
@@ -118,9 +119,10 @@ void RebuildPatternModel(Work& work, const WorkEnv& env, const Progress& progres
 
 // How an opened project is named afterwards.
 enum class ProjectNaming {
-    Keep,         // ProjectPath is the file opened
-    WithPattern,  // ProjectPath is the file opened, PatternPath the pattern file named after it
-    Unnamed,      // a template or a sample: ProjectPath becomes "<prj>", so saving asks for a name
+    Keep,                // ProjectPath is the file opened
+    WithPattern,         // ProjectPath is the file opened, PatternPath the pattern file named after it
+    Unnamed,             // a template: ProjectPath becomes "<prj>", so saving asks for a name
+    UnnamedWithPattern,  // a sample: unnamed, with PatternPath named after the file opened
 };
 struct ProjectOpened {
     OpResult op;
@@ -133,7 +135,8 @@ struct ProjectOpened {
 // picture is converted. A project that cannot be read leaves the previous picture and state as
 // they were (its steps are gone: they were cleared to make room for the project's). Needs the
 // working folder.
-ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming);
+ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming,
+                          const Progress& progress = {});
 
 // Save project: writes the work with its steps to `path` (see SaveProject in ProjectFile.h) and
 // marks the work saved. `options.info` is taken from the work.
@@ -144,7 +147,8 @@ OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path)
 
 // Undo and Redo between the recorded steps. Moved: the restored step is the work (its model
 // rebuilt when converted) and the work is unsaved. Refused while another Undo or Redo runs.
-StepMove Undo(Work& work, const WorkEnv& env, QString* error = nullptr);
-StepMove Redo(Work& work, const WorkEnv& env);
+// `progress` follows the model build.
+StepMove Undo(Work& work, const WorkEnv& env, QString* error = nullptr, const Progress& progress = {});
+StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress = {});
 
 }  // namespace bw

@@ -34,8 +34,4 @@ std::vector<MenuRule> MenuRules(const AvailabilityInput& in) {
     return r;
 }
 
-QString RedoSnapshotName(int stepCounter) {
-    return QStringLiteral("BrindlewaxPic%1.bmp").arg(stepCounter + 2);
-}
-
 }  // namespace bw

@@ -42,7 +42,5 @@ struct MenuRule {
 
 std::vector<MenuRule> MenuRules(const AvailabilityInput& in);
 
-// The snapshot file whose existence enables Redo.
-QString RedoSnapshotName(int stepCounter);
 
 }  // namespace bw

@@ -34,14 +34,12 @@ bool CommandFrame::SaveStep(bool dataOnly, bool dropLater) {
 }
 
 bool CommandFrame::RunPictureCommand(StepFirst step, const std::function<OpResult()>& operation) {
-    AppState& s = ctx_.state;
     BusyScope busy;
     if (step == StepFirst::Save && !SaveStep(false, true)) return false;
-    const int stepsBefore = s.work.stepCounter;
     const OpResult result = operation();
     view_.HideProgress();
     if (result.status == OpResult::Unchanged) return false;
-    if (result.status == OpResult::Failed && s.work.stepCounter == stepsBefore) {
+    if (result.stepNotWritten) {
         busy.End();
         ShowMessage(ctx_, &window_, MsgStepNotSaved);
         return false;

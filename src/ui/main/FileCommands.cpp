@@ -20,6 +20,7 @@
 #include "ui/common/Services.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainView.h"
+#include "ui/main/ViewGeometry.h"
 
 namespace bw {
 namespace {
@@ -28,7 +29,6 @@ const QLatin1String OpenPictureFilter("*.bmp, *.gif, *.jpg|*.bmp;*.gif;*.jpg|*.b
 const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
 const QLatin1String PatternFilter("*.uxs|*.uxs");
 const QLatin1String ProjectFilter("*.bwp|*.bwp");
-constexpr int FrameCount = 12;
 
 // The framed view as drawn, for saving and copying when "Save framed" is on; false when the
 // option is off or the view has not been drawn (the working picture serves then).
@@ -86,8 +86,9 @@ bool FileCommands::OpenProject(const QString& path, ProjectNaming naming) {
     ProjectOpened opened;
     {
         BusyScope busy;
-        opened = bw::OpenProject(ctx.state.work, frame_.Env(), path, naming);
+        opened = bw::OpenProject(ctx.state.work, frame_.Env(), path, naming, frame_.Progress());
     }
+    frame_.View().HideProgress();
     if (!opened.op.Ok()) {
         ShowMessage(ctx, &frame_.Window(), MsgProjectUnreadable, SplitPath(KeepName, path));
         return false;
@@ -193,7 +194,7 @@ void FileCommands::SavePicture() {
     PictureSave result = PictureSave::Failed;
     {
         BusyScope busy;
-        const ConverterPaths converter{s.folders.workFolder, s.folders.Sub(QStringLiteral("Tables")) + QStringLiteral("/PictOut.tbl")};
+        const ConverterPaths converter = ConverterPathsOf(s.folders);
         PixelBuffer framed;
         const PixelBuffer& source = FramedView(frame_.View(), s, framed) ? framed : s.work.picture;
         result = WritePictureFile(source, s.work.picturePath, converter);
@@ -282,9 +283,10 @@ void FileCommands::ReloadProject(const QString& commandLinePath) {
     // A sample opens as an unnamed project, so that saving asks for a new name. The command
     // line's project keeps PatternPath as it is; one chosen here names the pattern file after it.
     const bool sample = SameFolder(s.settings.openProjectFolder, s.folders.Sub(QStringLiteral("Samples")));
-    const ProjectNaming naming = sample ? ProjectNaming::Unnamed : fromCommandLine ? ProjectNaming::Keep : ProjectNaming::WithPattern;
-    if (!OpenProject(path, naming)) return;
-    if (sample && !fromCommandLine) s.work.patternPath = PatternPathFor(path);
+    const ProjectNaming naming = sample ? (fromCommandLine ? ProjectNaming::Unnamed : ProjectNaming::UnnamedWithPattern)
+                                 : fromCommandLine ? ProjectNaming::Keep
+                                                   : ProjectNaming::WithPattern;
+    OpenProject(path, naming);
 }
 
 void FileCommands::SaveProjectCommand() {

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include "model/pattern/Steps.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 #include "ui/main/Availability.h"
@@ -307,7 +308,7 @@ void MainMenus::UpdateAvailability() {
     in.activeTool = view_.ActiveTool();
     in.selectionPoints = view_.ToolPoints();
     in.stepCounter = s.work.stepCounter;
-    in.redoSnapshotExists = QFileInfo::exists(s.folders.workFolder + QLatin1Char('/') + RedoSnapshotName(s.work.stepCounter));
+    in.redoSnapshotExists = CanRedo(s.work.folder, s.work.stepCounter);
     in.pictureWidth = s.work.picture.width;
     in.pictureHeight = s.work.picture.height;
 

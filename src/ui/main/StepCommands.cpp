@@ -14,6 +14,7 @@ namespace bw {
 // After Undo or Redo has restored a step (its model rebuilt): its threads and the view.
 void StepCommands::ShowMovedStep() {
     MainView& view = frame_.View();
+    view.HideProgress();
     view.ShowThreadList();
     view.ForgetCrossHair();
     view.RedrawView();
@@ -28,7 +29,7 @@ void StepCommands::Undo() {
     {
         BusyScope busy;
         PlaySound(ctx, Sound::StepMoved);
-        move = bw::Undo(s.work, frame_.Env());
+        move = bw::Undo(s.work, frame_.Env(), nullptr, frame_.Progress());
         if (move == StepMove::Moved) ShowMovedStep();
     }
     // The state on screen could not be kept: undoing would have lost it, so nothing moved.
@@ -41,7 +42,7 @@ void StepCommands::Redo() {
     if (s.work.stepBusy || !CanRedo(s.folders.workFolder, s.work.stepCounter)) return;
     BusyScope busy;
     PlaySound(ctx, Sound::StepMoved);
-    if (bw::Redo(s.work, frame_.Env()) == StepMove::Moved) ShowMovedStep();
+    if (bw::Redo(s.work, frame_.Env(), frame_.Progress()) == StepMove::Moved) ShowMovedStep();
 }
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Version.h"
 #include "model/text/Messages.h"
 #include "ui/common/Shell.h"
 #include "model/text/TextCatalog.h"
@@ -52,7 +53,7 @@ TEST(Messages, UpdateQuestionPicksTheReleaseNotesOfTheLanguage) {
         const TextCatalog c = Catalog((QByteArray("0FFF\n") + k.code + "\n" + base).constData());
         const WarnText w = ComposeQuestion(c, AskUpdate, QStringLiteral("1.14.00"), QStringLiteral("setup.exe"),
                                            {QStringLiteral("\r\nnew\r\n"), QStringLiteral("nouveau")});
-        EXPECT_EQ(w.text, QStringLiteral("1.13.00|1.14.00|") + QString::fromUtf8(k.notes) +
+        EXPECT_EQ(w.text, QLatin1String(ProgramVersionText) + QStringLiteral("|1.14.00|") + QString::fromUtf8(k.notes) +
                               QStringLiteral(u"|«setup.exe»"))
             << k.code;
     }

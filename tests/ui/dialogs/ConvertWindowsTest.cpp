@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <random>
 
+#include "base/Version.h"
 #include "ui/main/Main.h"
 #include "support/ui/Controls.h"
 #include "ui/main/CommandFrame.h"
@@ -229,7 +230,7 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
         EXPECT_EQ(f.height, 100);
         EXPECT_EQ(f.threads, s.work.model.Threads);
         EXPECT_EQ(f.texts[2], QStringLiteral("My cross-stitch pattern"));
-        EXPECT_TRUE(f.texts[5].startsWith(QStringLiteral(u"Pattern made with «Brindlewax Pic v1.13.00»\r\n")));
+        EXPECT_TRUE(f.texts[5].startsWith(QStringLiteral(u"Pattern made with «Brindlewax Pic v") + QLatin1String(ProgramVersionText) + QStringLiteral(u"»\r\n")));
         EXPECT_EQ(f.threads[1].PaletteCodes[0], QLatin1String(code));
         for (std::size_t i = 0; i < f.cells.size(); ++i)
             ASSERT_EQ(f.cells[i], s.work.model.Cell(int(i % 160) + 1, int(i / 160) + 1));

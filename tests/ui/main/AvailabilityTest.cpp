@@ -13,8 +13,9 @@ std::map<std::string, bool> Outcome(const AvailabilityInput& in) {
     std::map<std::string, bool> out;
     const char letters[] = {'F', 'T', 'O', 'H'};
     for (const MenuRule& r : MenuRules(in)) {
-        const std::string key = std::string(1, letters[static_cast<int>(r.array)]) + std::to_string(r.index) +
-                                (r.visibility ? " shown" : "");
+        std::string key(1, letters[static_cast<int>(r.array)]);
+        key += std::to_string(r.index);
+        if (r.visibility) key += " shown";
         EXPECT_FALSE(out.count(key)) << key << " has two rules";
         out[key] = r.on;
     }
@@ -89,7 +90,3 @@ TEST(Availability, MenuRulesFollowTheState) {
     }
 }
 
-TEST(Availability, RedoLooksForTheSnapshotTwoStepsOn) {
-    EXPECT_EQ(RedoSnapshotName(0), QStringLiteral("BrindlewaxPic2.bmp"));
-    EXPECT_EQ(RedoSnapshotName(7), QStringLiteral("BrindlewaxPic9.bmp"));
-}

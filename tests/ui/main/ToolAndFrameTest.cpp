@@ -191,14 +191,20 @@ TEST(CommandFrame, APictureCommandRunsFromBusyToTheFinishingSound) {
         const bool ran = w.main->Frame().RunPictureCommand(c.step, [&] {
             operationRan = true;
             busyDuring = QApplication::overrideCursor() != nullptr;
-            if (c.operationWritesStep) EXPECT_TRUE(w.main->Frame().SaveStep(false, true));
+            if (c.operationWritesStep) {
+                EXPECT_TRUE(w.main->Frame().SaveStep(false, true));
+            }
             OpResult result;
             result.status = c.status;
+            // An operation tells when its own step could not be written.
+            result.stepNotWritten = c.status == OpResult::Failed && !c.operationWritesStep;
             return result;
         });
         EXPECT_EQ(ran, c.ran) << c.name;
         EXPECT_EQ(operationRan, c.operationRan) << c.name;
-        if (operationRan) EXPECT_TRUE(busyDuring) << c.name;
+        if (operationRan) {
+            EXPECT_TRUE(busyDuring) << c.name;
+        }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name << ": the busy pointer is off again";
         EXPECT_EQ(w.main->View().State().view.cacheKey() != view, c.ran) << c.name << ": redrawn";
         EXPECT_EQ(!w.s.work.saved, c.ran) << c.name << ": unsaved";
