@@ -72,6 +72,16 @@ int ColourLookup::FindColour(WindowColour colour) const {
     return 0;
 }
 
+void AssignThread(ThreadRecord& e, const PaletteThread& t) {
+    e.ThreadColour = t.Colour;
+    e.Reference = t.Reference;
+    e.Name = t.Name;
+    e.Red = static_cast<std::uint8_t>(t.Colour & 0xFF);
+    e.Green = static_cast<std::uint8_t>((t.Colour >> 8) & 0xFF);
+    e.Blue = static_cast<std::uint8_t>((t.Colour >> 16) & 0xFF);
+    e.StitchCount = 0;
+}
+
 bool ConvertColours(PatternState& state, const LoadedPalette& palette, ColourLookup& lookup) {
     if (palette.ColourIndex.empty()) return false;
     const std::vector<YCbCr> index = IndexColours(palette);
@@ -81,14 +91,7 @@ bool ConvertColours(PatternState& state, const LoadedPalette& palette, ColourLoo
     for (int i = 1; i <= n; ++i) {
         ThreadRecord& e = state.Threads[static_cast<std::size_t>(i - 1)];
         const int k = Nearest(ToYCbCr(e.SourceColour), index);
-        const PaletteThread& t = palette.Threads[static_cast<std::size_t>(palette.ColourIndex[std::size_t(k)].thread - 1)];
-        e.ThreadColour = t.Colour;
-        e.Reference = t.Reference;
-        e.Name = t.Name;
-        e.Red = static_cast<std::uint8_t>(t.Colour & 0xFF);
-        e.Green = static_cast<std::uint8_t>((t.Colour >> 8) & 0xFF);
-        e.Blue = static_cast<std::uint8_t>((t.Colour >> 16) & 0xFF);
-        e.StitchCount = 0;
+        AssignThread(e, palette.Threads[static_cast<std::size_t>(palette.ColourIndex[std::size_t(k)].thread - 1)]);
         pairs.emplace_back(e.SourceColour, i);
     }
     lookup.Rebuild(std::move(pairs));

@@ -45,6 +45,10 @@ private:
 // SourceColour to its entry. Returns false, changing nothing, for a palette without threads.
 bool ConvertColours(PatternState& state, const LoadedPalette& palette, ColourLookup& lookup);
 
+// Gives an entry of the thread table the thread: its colour and parts, reference and name; the
+// stitch count starts again at 0.
+void AssignThread(ThreadRecord& entry, const PaletteThread& thread);
+
 // ReplaceColours: `target` becomes `picture` with every pixel other than BackgroundMarker
 // painted in the thread colour of its entry; with `count` the stitches of each entry are
 // counted. A colour the lookup does not know keeps its pixel and is not counted. `target`

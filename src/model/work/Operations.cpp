@@ -192,14 +192,7 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
             return (palette.Threads[std::size_t(number - 1)].Colour & 0xFFFFFF) == wanted;
         });
         if (t == chosen.threads.end()) continue;  // cannot happen: every colour went to a chosen thread
-        const PaletteThread& thread = palette.Threads[std::size_t(*t - 1)];
-        e.ThreadColour = thread.Colour;
-        e.Reference = thread.Reference;
-        e.Name = thread.Name;
-        e.Red = static_cast<std::uint8_t>(thread.Colour & 0xFF);
-        e.Green = static_cast<std::uint8_t>((thread.Colour >> 8) & 0xFF);
-        e.Blue = static_cast<std::uint8_t>((thread.Colour >> 16) & 0xFF);
-        e.StitchCount = 0;
+        AssignThread(e, palette.Threads[std::size_t(*t - 1)]);
         pairs.emplace_back(e.SourceColour, i);
     }
     out.lookup.Rebuild(std::move(pairs));

@@ -56,6 +56,19 @@ bool WritePattern(AppContext& ctx, QWidget* owner, const QString& path) {
 }  // namespace
 
 // The common file dialog; the window is repainted once it has closed.
+QString FileCommands::AskSaveInProjectFolder(std::uint16_t titleTag, QLatin1String filter, const QString& fileName) {
+    AppState& s = frame_.Context().state;
+    FileRequest request;
+    request.save = true;
+    request.title = s.catalog.LookupText(titleTag);
+    request.folder = s.settings.saveProjectFolder;
+    request.filters = DialogFilters(filter);
+    request.fileName = fileName;
+    const QString path = AskFile(request);
+    if (!path.isEmpty()) s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
+    return path;
+}
+
 QString FileCommands::AskFile(const FileRequest& request) {
     const QString path = frame_.Context().services.files->Ask(&frame_.Window(), request);
     frame_.Window().update();
@@ -211,16 +224,10 @@ void FileCommands::CopyToClipboard() {
 
 void FileCommands::SavePatternAs() {
     AppState& s = frame_.Context().state;
-    FileRequest request;
-    request.save = true;
-    request.title = s.catalog.LookupText(0x1005);
-    request.folder = s.settings.saveProjectFolder;
-    request.filters = DialogFilters(PatternFilter);
-    request.fileName = IsRealProjectPath(s.work.projectPath) ? s.work.patternPath : QStringLiteral("Pattern");
-    const QString path = AskFile(request);
+    const QString path = AskSaveInProjectFolder(0x1005, PatternFilter,
+                                                IsRealProjectPath(s.work.projectPath) ? s.work.patternPath : QStringLiteral("Pattern"));
     if (path.isEmpty()) return;
     s.work.patternPath = path;
-    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
     WritePatternFile();
 }
 
@@ -296,16 +303,10 @@ void FileCommands::SaveProjectCommand() {
 
 void FileCommands::SaveProjectAsCommand() {
     AppState& s = frame_.Context().state;
-    FileRequest request;
-    request.save = true;
-    request.title = s.catalog.LookupText(0x1004);
-    request.folder = s.settings.saveProjectFolder;
-    request.filters = DialogFilters(ProjectFilter);
-    request.fileName = IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project");
-    const QString path = AskFile(request);
+    const QString path = AskSaveInProjectFolder(0x1004, ProjectFilter,
+                                                IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project"));
     if (path.isEmpty()) return;
     s.work.projectPath = path;
-    s.settings.saveProjectFolder = SplitPath(KeepFolder, path);
     SaveProject();
 }
 

@@ -4,7 +4,9 @@
 // pattern as, View and print).
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
+#include <cstdint>
 
 #include "model/work/Operations.h"
 
@@ -47,6 +49,9 @@ public:
 
 private:
     QString AskFile(const FileRequest& request);
+    // The save dialog of projects and pattern files, in (and remembering) the project folder; ""
+    // when cancelled.
+    QString AskSaveInProjectFolder(std::uint16_t titleTag, QLatin1String filter, const QString& fileName);
     void TakeNewPicture(PixelBuffer picture, PictureSource source);
     bool OpenProject(const QString& path, ProjectNaming naming);
     void ApplyProjectFrame(int frame);
