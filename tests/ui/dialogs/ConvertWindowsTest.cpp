@@ -434,3 +434,33 @@ TEST(ConvertWindows, TheDistinctBoxIsKeptAcrossOpenings) {
     EXPECT_TRUE(seen);
     EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
 }
+
+// A palette with fewer threads of distinct colour than the picture has colours gives as many
+// threads as it has: the picture is first reduced onto them (a step of its own), then converted.
+TEST(ConvertWindows, DistinctThreadsAreCappedByThePalette) {
+    Window w;
+    w.Open(NearBlacks(), "three.bmp");
+    // Code, name, no key texts, three threads: tagged reference, name, colour.
+    const char raw[] = "TWO\x03" "Two\x00\x00\x00\x00\x03\x00"
+                       "\xC1" "1\x05" "Black\x00\x00\x00\x00"
+                       "\xC1" "2\x05" "White\xFF\xFF\xFF\x00"
+                       "\xC1" "3\x06" "Black2\x00\x00\x00\x00";  // black again: not distinct
+    const QByteArray bytes(raw, sizeof raw - 1);
+    WriteFile(w.env.program + QStringLiteral("/Palettes/TWO.plx"), bytes);
+    AppState& s = w.env.state;
+    s.settings.conversionDistinct = true;
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "Two"));
+        ASSERT_EQ(d.Palette().Count(), 3);
+        EXPECT_EQ(d.DistinctCount(), 2);
+        d.cBtn[1]->click();
+    });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    EXPECT_TRUE(w.Messages().empty());
+    ASSERT_TRUE(s.work.pattern.IsConverted());
+    EXPECT_EQ(s.work.pattern.PaletteCode, QStringLiteral("TWO"));
+    EXPECT_EQ(CountColours(s.work.picture), 2);
+    EXPECT_EQ(s.work.model.ThreadCount(), 2);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 2);
+    EXPECT_EQ(s.work.stepCounter, 2);
+}
