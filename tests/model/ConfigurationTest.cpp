@@ -85,6 +85,7 @@ const KeyCase KeyCases[] = {
     {"FldOpPic=\"/home/a b/Pictures\"", [](Settings& s) { s.openPictureFolder = QStringLiteral("/home/a b/Pictures"); }},
     {"BestComp=YES\nCurrStep=YES\nSvFramed=YES\nConvPrev=YES\nMaximize=YES",
      [](Settings& s) { s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = s.maximized = true; }},
+    {"ConvDist=YES", [](Settings& s) { s.conversionDistinct = true; }},
     {"InColour=YES\rCtlFocus=YES\rPlaySnds=YES\rStayOpen=YES\rShowGrid=NO\rRealView=NO\rMgnGlass=NO",
      [](Settings& s) {
          s.inColour = s.controlFocus = s.playSounds = s.stayOpen = true;
@@ -217,6 +218,7 @@ TEST(Configuration, WrittenInTheFixedOrder) {
         "SvFramed=NO\r\n"
         "DefltPal=\"DMC\"\r\n"
         "ConvPrev=NO\r\n"
+        "ConvDist=NO\r\n"
         "Maximize=NO\r\n"
         "WindowSz=\"-120;300;10000;7000\"\r\n"
         "\r\n"
@@ -267,7 +269,7 @@ TEST(Configuration, WriteThenReadGivesTheSameSettings) {
     s.savePictureFolder = QStringLiteral("/a/Save pictures");
     s.openProjectFolder = QStringLiteral("/a/Samples");
     s.saveProjectFolder = QStringLiteral("/a/Projects");
-    s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = true;
+    s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = s.conversionDistinct = true;
     s.defaultPalette = QStringLiteral("AN ");
     s.window = QRect(1500, 2500, 12000, 8000);
 

@@ -117,6 +117,7 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("SvFramed")) s.saveFramed = ReadBool(value);
     else if (is("DefltPal")) s.defaultPalette = PadText(ReadText(value), 3, QLatin1Char(' '), false);
     else if (is("ConvPrev")) s.conversionPreview = ReadBool(value);
+    else if (is("ConvDist")) s.conversionDistinct = ReadBool(value);
     else if (is("HandOff")) {
         const QString code = ReadText(value).trimmed();
         bool hex = code.size() == 6;
@@ -217,6 +218,7 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     PutBool(out, "SvFramed", s.saveFramed);
     PutText(out, "DefltPal", PadText(s.defaultPalette, 3, QLatin1Char(' '), false));
     PutBool(out, "ConvPrev", s.conversionPreview);
+    PutBool(out, "ConvDist", s.conversionDistinct);
     PutBool(out, "Maximize", maximizedNow);
     if (!maximizedNow) {
         const QString size = QStringLiteral("%1;%2;%3;%4")

@@ -56,6 +56,7 @@ struct Settings {
     bool saveFramed = false;                     // SvFramed
     QString defaultPalette = QStringLiteral("DMC");  // DefltPal, always three characters
     bool conversionPreview = false;              // ConvPrev
+    bool conversionDistinct = false;             // ConvDist: one thread per picture colour
     // HandOff: the six hexadecimal digits of the companion program's hand-off switch.
     // Read when the file has it, never written, so the default serves unless set by hand.
     QString handOffCode = QStringLiteral("B7E51A");

@@ -15,6 +15,7 @@
 #include "model/picture/PictureFiles.h"
 #include "ui/common/SwatchWidgets.h"
 #include "model/palette/Conversion.h"
+#include "model/palette/DistinctThreads.h"
 #include "model/convert/PatternSize.h"
 #include "ui/common/Captions.h"
 
@@ -22,9 +23,11 @@ namespace bw {
 namespace {
 
 // Inner (client) geometry in twips.
-constexpr double NarrowWidth = 3840, InnerHeight = 5280;
+constexpr double NarrowWidth = 3840, InnerHeight = 5790;
 constexpr double PreviewLeft = 3885, PreviewTop = 360, PreviewSide = 4410;
-constexpr double ButtonTop = 4860;
+// The distinct-threads box sits under the preview box; its caption may take two lines.
+constexpr double DistinctTop = 4800, DistinctCaptionHeight = 480;
+constexpr double ButtonTop = 5370;
 // The swatch list's slot while this dialog is loaded.
 constexpr int SwatchSlot = 1;
 
@@ -54,6 +57,14 @@ PtnConv::PtnConv(AppContext& ctx, PtnConvHost& host)
     eOpt->setObjectName(QStringLiteral("eOpt0"));
     SetTag(eOpt, QStringLiteral("6D04"));
     eOpt->installEventFilter(this);
+    cDst = new QCheckBox(this);
+    cDst->setObjectName(QStringLiteral("cDst"));
+    eDst = new QLabel(this);
+    eDst->setObjectName(QStringLiteral("eDst"));
+    SetTag(eDst, QStringLiteral("6D05"));
+    eDst->setWordWrap(true);
+    eDst->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    eDst->installEventFilter(this);
     for (int i = 0; i < 2; ++i) {
         cPic[i] = new QLabel(this);
         cPic[i]->setObjectName(QStringLiteral("cPic%1").arg(i));
@@ -68,6 +79,8 @@ PtnConv::PtnConv(AppContext& ctx, PtnConvHost& host)
     Place(cFls, 450, 0, 3105, 2160);
     Place(cOpt, 150, 4500, 255, 255);
     Place(eOpt, 450, 4500, 3000, 255);
+    Place(cDst, 150, DistinctTop, 255, 255);
+    Place(eDst, 450, DistinctTop, 3300, DistinctCaptionHeight);
     Place(cLgd[2], PreviewLeft, 60, PreviewSide, 240);
     PrepareSwatchList(cFls, s.twipsPerPixelY);
 
@@ -101,12 +114,14 @@ PtnConv::PtnConv(AppContext& ctx, PtnConvHost& host)
     // 4. Titles and the preview box.
     WriteTitles();
     cOpt->setChecked(s.settings.conversionPreview);
+    cDst->setChecked(s.settings.conversionDistinct);
     connect(cPal, &QListWidget::currentRowChanged, this, [this] { OnPaletteChosen(); });
     connect(cFls, &QListWidget::itemClicked, this, [this] {
         PlaySound(ctx_, 1, true);
         KeepRowInView(cFls, ctx_.state.twipsPerPixelY);
     });
     connect(cOpt, &QCheckBox::clicked, this, [this] { OnPreviewSwitched(); });
+    connect(cDst, &QCheckBox::clicked, this, [this] { OnDistinctSwitched(); });
     connect(cBtn[1], &QPushButton::clicked, this, [this] { Apply(); });
     connect(cBtn[0], &QPushButton::clicked, this, [this] { Quit(); });
 
@@ -193,14 +208,40 @@ void PtnConv::OnPaletteChosen() {
     swatches_.column.topRow = -1;
     host_.SetSwatchSlot(SwatchSlot, &swatches_);
 
-    ConvertColours(s.work.pattern, palette_, lookup_);
+    MapColours();
+}
+
+int PtnConv::DistinctCount() const {
+    return std::min<int>(ctx_.state.work.pattern.ColourCount, DistinctThreadColours(palette_));
+}
+
+void PtnConv::MapColours() {
+    AppState& s = ctx_.state;
+    // The distinct threads are chosen by the command when it runs, from the picture as it is
+    // then; only the nearest threads are mapped into the thread table here.
+    if (!s.settings.conversionDistinct) ConvertColours(s.work.pattern, palette_, lookup_);
+    // A picture without a colour to give a thread (all background) has no distinct road.
+    cBtn[1]->setEnabled(usable_ && (!s.settings.conversionDistinct || DistinctCount() >= 1));
     if (s.settings.conversionPreview) RenderPreview();
+}
+
+void PtnConv::OnDistinctSwitched() {
+    ctx_.state.settings.conversionDistinct = cDst->isChecked();
+    if (usable_) MapColours();
 }
 
 void PtnConv::RenderPreview() {
     AppState& s = ctx_.state;
     if (!usable_ || s.work.picture.Empty()) return;
-    ReplaceColours(s.work.picture, s.work.pattern, lookup_, false, preview_);
+    if (s.settings.conversionDistinct) {
+        // On a copy: the work's picture changes only when the command runs. A count the palette
+        // cannot give leaves the copy as it is.
+        preview_ = s.work.picture;
+        DistinctThreads chosen;
+        ReduceToDistinctThreads(preview_, palette_, DistinctCount(), chosen);
+    } else {
+        ReplaceColours(s.work.picture, s.work.pattern, lookup_, false, preview_);
+    }
     const PixelBuffer shown = BoxResize(preview_, std::max(1, cPic[1]->width()), std::max(1, cPic[1]->height()));
     cPic[1]->setPixmap(QPixmap::fromImage(PixelsToImage(shown)));
 }
@@ -217,9 +258,10 @@ void PtnConv::OnPreviewSwitched() {
 }
 
 bool PtnConv::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == eOpt && event->type() == QEvent::MouseButtonRelease) {
-        cOpt->setFocus();
-        cOpt->click();
+    if ((watched == eOpt || watched == eDst) && event->type() == QEvent::MouseButtonRelease) {
+        QCheckBox* box = watched == eOpt ? cOpt : cDst;
+        box->setFocus();
+        box->click();
         return true;
     }
     return ConvertDialog::eventFilter(watched, event);
@@ -236,8 +278,12 @@ void PtnConv::Apply() {
     s.skipNextActivation = true;
     SetBusy(true);
     EndSwatches();
-    ConvertColours(s.work.pattern, palette_, lookup_);
-    host_.ShowThreadList();
+    road_ = s.settings.conversionDistinct ? ConversionRoad::DistinctThreads : ConversionRoad::NearestThreads;
+    // The distinct road's threads are known only once the command has run; it shows them then.
+    if (road_ == ConversionRoad::NearestThreads) {
+        ConvertColours(s.work.pattern, palette_, lookup_);
+        host_.ShowThreadList();
+    }
     applied_ = true;
     SetBusy(false);
     done(1);

@@ -18,6 +18,10 @@ class QListWidget;
 
 namespace bw {
 
+// How the command turns the picture into threads once the dialog is applied: each colour to its
+// nearest thread (colours may share one), or exactly as many distinct threads as it has colours.
+enum class ConversionRoad { NearestThreads, DistinctThreads };
+
 class PtnConv : public ConvertDialog {
     Q_OBJECT
 public:
@@ -30,6 +34,8 @@ public:
     QListWidget* cFls = nullptr;
     QCheckBox* cOpt = nullptr;
     QLabel* eOpt = nullptr;
+    QCheckBox* cDst = nullptr;  // exactly as many distinct threads as colours
+    QLabel* eDst = nullptr;
     std::array<QLabel*, 2> cPic{};  // 1 the preview; 0 is the full-size picture kept in preview_
     std::array<QPushButton*, 2> cBtn{};
 
@@ -45,6 +51,12 @@ public:
     // entries of the thread table that the chosen palette gave.
     bool Applied() const { return applied_; }
     const ColourLookup& Lookup() const { return lookup_; }
+    // The road to run; with DistinctThreads the lookup is not used and the command reduces the
+    // picture onto Palette() itself.
+    ConversionRoad Road() const { return road_; }
+    // The number of distinct threads that road gives for the chosen palette: the picture's
+    // colours, as far as the palette has threads of distinct colour.
+    int DistinctCount() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +66,8 @@ protected:
 private:
     void OnPaletteChosen();
     void OnPreviewSwitched();
+    void OnDistinctSwitched();
+    void MapColours();
     void RenderPreview();
     void SetWidthForPreview(bool centreOnOwner);
     void PlaceButtons();
@@ -64,6 +78,7 @@ private:
     PtnConvHost& host_;
     ColourLookup lookup_;
     bool applied_ = false;
+    ConversionRoad road_ = ConversionRoad::NearestThreads;
     std::vector<PaletteFile> palettes_;
     LoadedPalette palette_;
     bool usable_ = false;

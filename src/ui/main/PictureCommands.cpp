@@ -1,6 +1,7 @@
 #include "ui/main/PictureCommands.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "base/Shared.h"
 #include "model/convert/ColourCount.h"
@@ -73,6 +74,8 @@ void PictureCommands::ConvertToPattern() {
     MainView& view = frame_.View();
     bool applied = false;
     ColourLookup lookup;
+    ConversionRoad road = ConversionRoad::NearestThreads;
+    LoadedPalette palette;
     {
         BusyScope busy;
         const Convertible convertible = CountForConversion(s.work, frame_.Progress());
@@ -87,13 +90,30 @@ void PictureCommands::ConvertToPattern() {
             ShowModal(ctx, dialog);
             applied = dialog.Applied();
             lookup = dialog.Lookup();
+            road = dialog.Road();
+            if (road == ConversionRoad::DistinctThreads) palette = dialog.Palette();
         }
         frame_.Window().update();
     }
     if (!applied) return;
 
+    if (road == ConversionRoad::NearestThreads) {
+        frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+            const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(lookup), frame_.Progress());
+            view.RedrawSwatchesAfresh();
+            return result;
+        });
+        return;
+    }
+    // One thread of its own for each colour, as far as the palette has threads of distinct
+    // colour; a palette with fewer repaints the picture in that many first (a step of its own).
+    // A refusal leaves the work untouched; a step that could not be written is told by the frame.
     frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
-        const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(lookup), frame_.Progress());
+        const int n = std::min<int>(s.work.pattern.ColourCount, DistinctThreadColours(palette));
+        ThreadsOutcome reduced = ReduceToThreads(s.work, palette, n, 0, frame_.Progress());
+        if (!reduced.op.Ok()) return reduced.op;
+        const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(reduced.lookup), frame_.Progress());
+        view.ShowThreadList();
         view.RedrawSwatchesAfresh();
         return result;
     });

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <random>
@@ -353,4 +355,112 @@ TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
     ASSERT_TRUE(ParsePatternFile(ReadFile(w.env.Root() + QStringLiteral("/again.uxs")), b));
     EXPECT_EQ(a.cells, b.cells);
     EXPECT_EQ(a.threads, b.threads);
+}
+
+namespace {
+
+// Black and a near black, which share one DMC thread, and white.
+QImage NearBlacks() {
+    QImage image(12, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
+    return image;
+}
+
+}  // namespace
+
+// The nearest road puts the two blacks on one thread; the distinct road gives each colour a
+// thread of its own, the preview already showing them.
+TEST(ConvertWindows, DistinctThreadsKeepCollidingColoursApart) {
+    struct Case { bool distinct; int threads; };
+    for (const Case c : {Case{false, 2}, Case{true, 3}}) {
+        Window w;
+        w.Open(NearBlacks(), "three.bmp");
+        AppState& s = w.env.state;
+        s.settings.conversionPreview = true;
+        w.Next<PtnConv>([&](PtnConv& d) {
+            EXPECT_FALSE(d.cDst->isChecked());
+            d.cPal->setCurrentRow(RowOf(d.cPal, "DMC Stranded Cotton"));
+            if (c.distinct) d.cDst->click();
+            EXPECT_EQ(CountColours(d.PreviewPicture()), c.threads);
+            d.cBtn[1]->click();
+            EXPECT_EQ(d.Road(), c.distinct ? ConversionRoad::DistinctThreads : ConversionRoad::NearestThreads);
+        });
+        Choose(*w.main, ToolsOp::ConvertToPattern);
+        EXPECT_EQ(s.settings.conversionDistinct, c.distinct);
+        ASSERT_TRUE(s.work.pattern.IsConverted()) << c.distinct;
+        EXPECT_EQ(s.work.pattern.PaletteCode, QStringLiteral("DMC"));
+        EXPECT_EQ(CountColours(s.work.picture), c.threads);
+        EXPECT_EQ(s.work.model.ThreadCount(), c.threads);
+        EXPECT_EQ(List(*w.main, "cD0Pal")->count(), c.threads);
+        // One step: the picture had no more colours than the palette has threads.
+        EXPECT_EQ(s.work.stepCounter, 1);
+        std::int64_t stitches = 0;
+        for (int i = 0; i < s.work.pattern.ColourCount; ++i) stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
+        EXPECT_EQ(stitches, 12 * 8);
+        for (int y = 1; y <= 8; ++y)
+            for (int x = 1; x <= 12; ++x) {
+                const int t = s.work.model.Cell(x, y).b[0];
+                ASSERT_GE(t, 1);
+                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+            }
+        Choose(*w.main, ToolsOp::Undo);
+        EXPECT_EQ(CountColours(s.work.picture), 3);
+    }
+}
+
+// The box follows the configuration and changes it, also when the dialog is left with Quit; its
+// caption toggles it too.
+TEST(ConvertWindows, TheDistinctBoxIsKeptAcrossOpenings) {
+    Window w;
+    w.Open(NearBlacks(), "three.bmp");
+    w.Next<PtnConv>([](PtnConv& d) {
+        EXPECT_FALSE(d.cDst->isChecked());
+        const QPointF at(3, 3);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, d.eDst->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(d.eDst, &release);
+        EXPECT_TRUE(d.cDst->isChecked());
+        d.cBtn[0]->click();
+    });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    EXPECT_TRUE(w.env.state.settings.conversionDistinct);
+    bool seen = false;
+    w.Next<PtnConv>([&seen](PtnConv& d) {
+        seen = true;
+        EXPECT_TRUE(d.cDst->isChecked());
+        d.cBtn[0]->click();
+    });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
+}
+
+// A palette with fewer threads of distinct colour than the picture has colours gives as many
+// threads as it has: the picture is first reduced onto them (a step of its own), then converted.
+TEST(ConvertWindows, DistinctThreadsAreCappedByThePalette) {
+    Window w;
+    w.Open(NearBlacks(), "three.bmp");
+    // Code, name, no key texts, three threads: tagged reference, name, colour.
+    const char raw[] = "TWO\x03" "Two\x00\x00\x00\x00\x03\x00"
+                       "\xC1" "1\x05" "Black\x00\x00\x00\x00"
+                       "\xC1" "2\x05" "White\xFF\xFF\xFF\x00"
+                       "\xC1" "3\x06" "Black2\x00\x00\x00\x00";  // black again: not distinct
+    const QByteArray bytes(raw, sizeof raw - 1);
+    WriteFile(w.env.program + QStringLiteral("/Palettes/TWO.plx"), bytes);
+    AppState& s = w.env.state;
+    s.settings.conversionDistinct = true;
+    w.Next<PtnConv>([](PtnConv& d) {
+        d.cPal->setCurrentRow(RowOf(d.cPal, "Two"));
+        ASSERT_EQ(d.Palette().Count(), 3);
+        EXPECT_EQ(d.DistinctCount(), 2);
+        d.cBtn[1]->click();
+    });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    EXPECT_TRUE(w.Messages().empty());
+    ASSERT_TRUE(s.work.pattern.IsConverted());
+    EXPECT_EQ(s.work.pattern.PaletteCode, QStringLiteral("TWO"));
+    EXPECT_EQ(CountColours(s.work.picture), 2);
+    EXPECT_EQ(s.work.model.ThreadCount(), 2);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 2);
+    EXPECT_EQ(s.work.stepCounter, 2);
 }
