@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "model/picture/PictureFiles.h"
-#include "model/convert/ColourCount.h"
-#include "model/palette/Conversion.h"
 #include "image/IsolatedStitches.h"
-#include "model/palette/Palette.h"
+#include "model/convert/ColourCount.h"
 #include "model/convert/PatternSize.h"
-#include "model/picture/ScaledLoad.h"
+#include "model/palette/Conversion.h"
+#include "model/palette/Palette.h"
 #include "model/pattern/PatternFile.h"
+#include "model/picture/PictureFiles.h"
+#include "model/picture/ScaledLoad.h"
 #include "pictout/Quantize.h"
 
 namespace {
@@ -40,7 +40,8 @@ const Road& TheRoad() {
         if (!bw::ReduceColours(r.reduced, 255, error)) return r;
         const QString program = QStringLiteral(BW_PROGRAM_FOLDER);
         // DMC is the largest range shipped.
-        if (bw::LoadPalette(program + QStringLiteral("/Palettes"), QStringLiteral("DMC"), r.palette) != bw::PaletteProblem::None)
+        if (bw::LoadPalette(program + QStringLiteral("/Palettes"), QStringLiteral("DMC"), r.palette) !=
+            bw::PaletteProblem::None)
             return r;
         r.keys.Load(program + QStringLiteral("/Tables"));
         r.state.PaletteCode = QStringLiteral("DMC");
@@ -92,7 +93,8 @@ void BM_ReplaceColours(benchmark::State& state) {
     if (!Ready(state)) return;
     bw::PatternState s = TheRoad().state;
     bw::PixelBuffer target;
-    for (auto _ : state) benchmark::DoNotOptimize(bw::ReplaceColours(TheRoad().reduced, s, TheRoad().lookup, true, target));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bw::ReplaceColours(TheRoad().reduced, s, TheRoad().lookup, true, target));
 }
 BENCHMARK(BM_ReplaceColours)->Unit(benchmark::kMillisecond);
 
@@ -111,8 +113,8 @@ void BM_WritePatternFile(benchmark::State& state) {
     if (!Ready(state)) return;
     bw::PatternModel model;
     bw::PatternInfo info;
-    bw::BuildPatternModel(bw::ThreadListItems(TheRoad().state), TheRoad().converted, QStringLiteral("DMC"), TheRoad().keys,
-                          info, {}, model);
+    bw::BuildPatternModel(bw::ThreadListItems(TheRoad().state), TheRoad().converted, QStringLiteral("DMC"),
+                          TheRoad().keys, info, {}, model);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.uxs"));
     for (auto _ : state) benchmark::DoNotOptimize(bw::WritePatternFile(path, model, info, QStringLiteral("Made\r\n")));

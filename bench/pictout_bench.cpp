@@ -12,7 +12,8 @@
 namespace {
 
 bw::PixelBuffer LoadPhoto(const char* name) {
-    const QImage image = QImage(QStringLiteral(BW_BENCH_DATA "/") + QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        QImage(QStringLiteral(BW_BENCH_DATA "/") + QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
     bw::PixelBuffer picture(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));

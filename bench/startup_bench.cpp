@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "model/work/AppState.h"
-#include "ui/main/Main.h"
-#include "ui/common/Services.h"
 #include "BenchSupport.h"
+#include "model/work/AppState.h"
+#include "ui/common/Services.h"
+#include "ui/main/Main.h"
 
 namespace {
 

@@ -29,8 +29,14 @@ PatternState Converted() {
     s.PaletteName = QStringLiteral("DMC Stranded Cotton");
     s.ColourCount = 255;
     for (int i = 0; i < 255; ++i)
-        s.Threads[static_cast<std::size_t>(i)] = {static_cast<WindowColour>(i * 65793), static_cast<WindowColour>(i * 65793), 1, 2, 3,
-                                                  QString::number(3000 + i), QStringLiteral("Thread %1").arg(i), i * 100};
+        s.Threads[static_cast<std::size_t>(i)] = {static_cast<WindowColour>(i * 65793),
+                                                  static_cast<WindowColour>(i * 65793),
+                                                  1,
+                                                  2,
+                                                  3,
+                                                  QString::number(3000 + i),
+                                                  QStringLiteral("Thread %1").arg(i),
+                                                  i * 100};
     return s;
 }
 

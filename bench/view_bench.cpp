@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "model/work/AppState.h"
+#include "ui/common/Services.h"
 #include "ui/main/Main.h"
 #include "ui/main/MainView.h"
-#include "ui/common/Services.h"
-#include "BenchSupport.h"
 
 namespace {
 

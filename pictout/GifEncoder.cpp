@@ -33,7 +33,9 @@ std::vector<PixelColour> DistinctColours(const PixelBuffer& picture, std::size_t
     return colours;
 }
 
-struct MapDeleter { void operator()(ColorMapObject* m) const { GifFreeMapObject(m); } };
+struct MapDeleter {
+    void operator()(ColorMapObject* m) const { GifFreeMapObject(m); }
+};
 
 }  // namespace
 
@@ -89,7 +91,8 @@ bool EncodeGif(const PixelBuffer& source, std::vector<std::uint8_t>& out, std::s
             const PixelColour c = row[x] & 0x00FFFFFF;
             if (c != lastColour) {
                 lastColour = c;
-                lastIndex = static_cast<GifPixelType>(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
+                lastIndex =
+                    static_cast<GifPixelType>(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
             }
             line[x] = lastIndex;
         }

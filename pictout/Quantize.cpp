@@ -61,7 +61,8 @@ private:
     };
 
     void Resize(int bits) {
-        const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::size_t(1) << bits, Slot{NoEntry, 0}));
+        const std::vector<Slot> old =
+            std::exchange(slots_, std::vector<Slot>(std::size_t(1) << bits, Slot{NoEntry, 0}));
         bits_ = bits;
         mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
@@ -158,7 +159,9 @@ private:
     static constexpr int CubeSteps = 8192;
     static constexpr float CubeMax = 1.0625f;
 
-    static double F(double t) { return t > Delta * Delta * Delta ? std::cbrt(t) : t / (3 * Delta * Delta) + 4.0 / 29.0; }
+    static double F(double t) {
+        return t > Delta * Delta * Delta ? std::cbrt(t) : t / (3 * Delta * Delta) + 4.0 / 29.0;
+    }
     static double FInverse(double f) { return f > Delta ? f * f * f : 3 * Delta * Delta * (f - 4.0 / 29.0); }
 
     float Cube(float t) const {
@@ -250,7 +253,8 @@ void RefinePalette(const std::vector<float>& el, const std::vector<float>& ea, c
             if (weight[j] == 0) continue;  // no colour is nearest to it: it stays
             const float nl = static_cast<float>(sumL[j] / weight[j]), na = static_cast<float>(sumA[j] / weight[j]),
                         nb = static_cast<float>(sumB[j] / weight[j]);
-            move[j] = std::sqrt((nl - pl[j]) * (nl - pl[j]) + (na - pa[j]) * (na - pa[j]) + (nb - pb[j]) * (nb - pb[j]));
+            move[j] =
+                std::sqrt((nl - pl[j]) * (nl - pl[j]) + (na - pa[j]) * (na - pa[j]) + (nb - pb[j]) * (nb - pb[j]));
             pl[j] = nl, pa[j] = na, pb[j] = nb;
             if (move[j] > maxMove) secondMove = maxMove, maxMove = move[j], maxAt = j;
             else if (move[j] > secondMove) secondMove = move[j];
@@ -281,9 +285,15 @@ void RefinePalette(const std::vector<float>& el, const std::vector<float>& ea, c
     }
 }
 
-struct LiqAttrDeleter { void operator()(liq_attr* p) const { liq_attr_destroy(p); } };
-struct LiqHistogramDeleter { void operator()(liq_histogram* p) const { liq_histogram_destroy(p); } };
-struct LiqResultDeleter { void operator()(liq_result* p) const { liq_result_destroy(p); } };
+struct LiqAttrDeleter {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+};
+struct LiqHistogramDeleter {
+    void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
+};
+struct LiqResultDeleter {
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
 
 liq_histogram_entry Entry(PixelColour c, std::uint64_t weight) {
     return liq_histogram_entry{liq_color{static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
@@ -352,7 +362,8 @@ bool StartingPalette(const ColourHistogram& h, int count, std::vector<PixelColou
         return false;
     }
     const std::vector<liq_histogram_entry> entries = QuantiserInput(h, count);
-    if (liq_histogram_add_colors(hist.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) != LIQ_OK) {
+    if (liq_histogram_add_colors(hist.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) !=
+        LIQ_OK) {
         error = "colour quantiser refused the colours";
         return false;
     }

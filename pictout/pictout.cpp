@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "image/BmpFile.h"
 #include "pictout/CommandLine.h"
 #include "pictout/PictureEncoders.h"
 #include "pictout/Quantize.h"
-#include "image/BmpFile.h"
 
 namespace {
 
@@ -36,19 +36,19 @@ int main(int argc, char** argv) {
 
     std::vector<std::uint8_t> bytes;
     switch (request.kind) {
-    case bw::OutputKind::Gif:
-        if (!bw::EncodeGif(picture, bytes, error)) return Fail(request.input + ": " + error);
-        break;
-    case bw::OutputKind::Jpeg:
-        if (!bw::EncodeJpeg(picture, request.jpegQuality, bytes, error)) return Fail(request.input + ": " + error);
-        break;
-    case bw::OutputKind::ReducedBmp: {
-        const bool reduced = request.grey ? bw::ReduceToGrey(picture, request.colours, error)
-                                          : bw::ReduceColours(picture, request.colours, error);
-        if (!reduced) return Fail(request.input + ": " + error);
-        bytes = bw::EncodeBmp(picture);
-        break;
-    }
+        case bw::OutputKind::Gif:
+            if (!bw::EncodeGif(picture, bytes, error)) return Fail(request.input + ": " + error);
+            break;
+        case bw::OutputKind::Jpeg:
+            if (!bw::EncodeJpeg(picture, request.jpegQuality, bytes, error)) return Fail(request.input + ": " + error);
+            break;
+        case bw::OutputKind::ReducedBmp: {
+            const bool reduced = request.grey ? bw::ReduceToGrey(picture, request.colours, error)
+                                              : bw::ReduceColours(picture, request.colours, error);
+            if (!reduced) return Fail(request.input + ": " + error);
+            bytes = bw::EncodeBmp(picture);
+            break;
+        }
     }
     if (!bw::WriteFileAtomically(request.output, bytes, error)) return Fail(error);
     return 0;

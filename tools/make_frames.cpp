@@ -39,8 +39,8 @@ struct Band {
 
 struct Style {
     std::vector<Band> bands;
-    double grain = 0;        // wood grain strength
-    bool blocks = false;     // square corner blocks with a rosette instead of mitres
+    double grain = 0;     // wood grain strength
+    bool blocks = false;  // square corner blocks with a rosette instead of mitres
     Rgb blockColour{0, 0, 0};
     Material blockMaterial = Metal;
 };
@@ -186,7 +186,8 @@ Rgb Light(const Shaded& p) {
 Rgb Rail(const Style& st, int d, int along, int thick, int dx, int dy, int ax, int ay) {
     const double u = std::clamp(double(d) / thick, 0.0, 0.9999);
     const Band& b = BandAt(st, u);
-    const double hd = (Height(st, std::min(d + 1, thick - 1), along, thick) - Height(st, std::max(d - 1, 0), along, thick)) / 2;
+    const double hd =
+        (Height(st, std::min(d + 1, thick - 1), along, thick) - Height(st, std::max(d - 1, 0), along, thick)) / 2;
     const double ha = (Height(st, d, along + 1, thick) - Height(st, d, along - 1, thick)) / 2;
     Rgb c = b.colour;
     if (b.material == Wood && st.grain > 0) {
@@ -259,7 +260,8 @@ int main(int argc, char** argv) {
         for (int y = 0; y < TileH; ++y)
             for (int x = 0; x < TileW; ++x) {
                 const Rgb c = TilePixel(styles[k], x, y);
-                const auto r = static_cast<std::uint32_t>(std::lround(c.r)), g = static_cast<std::uint32_t>(std::lround(c.g)),
+                const auto r = static_cast<std::uint32_t>(std::lround(c.r)),
+                           g = static_cast<std::uint32_t>(std::lround(c.g)),
                            b = static_cast<std::uint32_t>(std::lround(c.b));
                 strip.At0(k * TileW + x, y) = r << 16 | g << 8 | b;
             }

@@ -135,8 +135,8 @@ int Number(const std::string& text, int low, int high, const std::string& where)
     } catch (...) {
         used = 0;
     }
-    if (used == 0 || used != text.size() || v < low || v > high) Die(where + ": \"" + text + "\" is not a number " +
-                                                                     std::to_string(low) + "-" + std::to_string(high));
+    if (used == 0 || used != text.size() || v < low || v > high)
+        Die(where + ": \"" + text + "\" is not a number " + std::to_string(low) + "-" + std::to_string(high));
     return v;
 }
 

@@ -24,10 +24,19 @@ bool WriteWav(const std::string& path, const std::vector<double>& s) {
     std::ofstream f(path, std::ios::binary);
     if (!f) return false;
     const std::uint32_t data = static_cast<std::uint32_t>(s.size() * 2);
-    f.write("RIFF", 4); Put(f, 36 + data, 4); f.write("WAVE", 4);
-    f.write("fmt ", 4); Put(f, 16, 4); Put(f, 1, 2); Put(f, 1, 2);
-    Put(f, Rate, 4); Put(f, Rate * 2, 4); Put(f, 2, 2); Put(f, 16, 2);
-    f.write("data", 4); Put(f, data, 4);
+    f.write("RIFF", 4);
+    Put(f, 36 + data, 4);
+    f.write("WAVE", 4);
+    f.write("fmt ", 4);
+    Put(f, 16, 4);
+    Put(f, 1, 2);
+    Put(f, 1, 2);
+    Put(f, Rate, 4);
+    Put(f, Rate * 2, 4);
+    Put(f, 2, 2);
+    Put(f, 16, 2);
+    f.write("data", 4);
+    Put(f, data, 4);
     for (double v : s) {
         const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000));
         Put(f, static_cast<std::uint16_t>(q), 2);
@@ -82,8 +91,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok = WriteWav(dir + "/BrindlewaxPic1.wav", Click()) &&
-                    WriteWav(dir + "/BrindlewaxPic2.wav", Chime()) &&
+    const bool ok = WriteWav(dir + "/BrindlewaxPic1.wav", Click()) && WriteWav(dir + "/BrindlewaxPic2.wav", Chime()) &&
                     WriteWav(dir + "/BrindlewaxPic3.wav", Glide());
     if (!ok) std::fputs("make_sounds: cannot write the sound files\n", stderr);
     return ok ? 0 : 1;

@@ -25,7 +25,8 @@ PixelColour Rgb(double r, double g, double b) {
 
 PixelColour Mix(PixelColour a, PixelColour b, double t) {
     auto ch = [](PixelColour c, int s) { return static_cast<double>((c >> s) & 0xFF); };
-    return Rgb(ch(a, 16) + (ch(b, 16) - ch(a, 16)) * t, ch(a, 8) + (ch(b, 8) - ch(a, 8)) * t, ch(a, 0) + (ch(b, 0) - ch(a, 0)) * t);
+    return Rgb(ch(a, 16) + (ch(b, 16) - ch(a, 16)) * t, ch(a, 8) + (ch(b, 8) - ch(a, 8)) * t,
+               ch(a, 0) + (ch(b, 0) - ch(a, 0)) * t);
 }
 
 // A red heart with a soft highlight on a cream ground; `size` pixels wide.
@@ -152,17 +153,19 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (int size : {50, 100, 200})
-        ok = ok && WriteProject(archiver, templates + QStringLiteral("/%1.bwp").arg(size), {PixelBuffer(size, size, White)}, {});
+        ok = ok && WriteProject(archiver, templates + QStringLiteral("/%1.bwp").arg(size),
+                                {PixelBuffer(size, size, White)}, {});
 
     const QString site = QStringLiteral("https://www.brindlewax.org");
-    PatternInfo heart{QStringLiteral("Heart"), QStringLiteral("Brindlewax Pic"), QStringLiteral("Free to stitch and share"),
-                      site,
-                      QStringLiteral("A sample in two steps: Undo brings back the picture before it was made smaller.\r\n"
-                                     "Reduce the colours, then convert it to a pattern.")};
+    PatternInfo heart{
+        QStringLiteral("Heart"), QStringLiteral("Brindlewax Pic"), QStringLiteral("Free to stitch and share"), site,
+        QStringLiteral("A sample in two steps: Undo brings back the picture before it was made smaller.\r\n"
+                       "Reduce the colours, then convert it to a pattern.")};
     const PixelBuffer big = Heart(128);
     ok = ok && WriteProject(archiver, samples + QStringLiteral("/Heart.bwp"), {big, Halve(big)}, heart);
-    PatternInfo flower{QStringLiteral("Sunflower"), QStringLiteral("Brindlewax Pic"), QStringLiteral("Free to stitch and share"),
-                       site, QStringLiteral("A sunflower on a summer sky, 80 x 100 stitches.\r\nReduce it to about 20 colours.")};
+    PatternInfo flower{
+        QStringLiteral("Sunflower"), QStringLiteral("Brindlewax Pic"), QStringLiteral("Free to stitch and share"), site,
+        QStringLiteral("A sunflower on a summer sky, 80 x 100 stitches.\r\nReduce it to about 20 colours.")};
     ok = ok && WriteProject(archiver, samples + QStringLiteral("/Sunflower.bwp"), {Sunflower()}, flower);
     return ok ? 0 : 1;
 }

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if ((dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h &&
-                        (reinterpret_cast<const QRgb*>(reduced.constScanLine(ny))[nx] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) {
+                        (reinterpret_cast<const QRgb*>(reduced.constScanLine(ny))[nx] & 0xFFFFFF) ==
+                            (b[x] & 0xFFFFFF)) {
                         alone = false;
                         break;
                     }

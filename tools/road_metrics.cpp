@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/picture/PictureFiles.h"
 #include "model/convert/PatternSize.h"
 #include "model/pattern/PatternFile.h"
+#include "model/picture/PictureFiles.h"
 
 namespace {
 
@@ -105,17 +105,21 @@ int main(int argc, char** argv) {
     bw::PixelBuffer threads(pattern.width, pattern.height);
     for (std::size_t i = 0; i < pattern.cells.size(); ++i) {
         const std::size_t t = pattern.cells[i].b[0];
-        threads.pixels[i] = t == 0 ? bw::BackgroundMarker
-                                   : bw::SwapRedBlue(static_cast<std::uint32_t>(pattern.threads[t].Colours[0])) & 0xFFFFFF;
+        threads.pixels[i] = t == 0
+                                ? bw::BackgroundMarker
+                                : bw::SwapRedBlue(static_cast<std::uint32_t>(pattern.threads[t].Colours[0])) & 0xFFFFFF;
     }
-    std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[1]), pattern.width, pattern.height, MeanDifference(reference, threads));
+    std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[1]), pattern.width, pattern.height,
+                MeanDifference(reference, threads));
     for (qsizetype k = 2; k < args.size(); ++k) {
         bw::PixelBuffer other = bw::ImageToPixels(QImage(args[k]));
         if (other.width != reference.width || other.height != reference.height) {
-            std::fprintf(stderr, "road_metrics: %s: %dx%d, not the pattern's size\n", qPrintable(args[k]), other.width, other.height);
+            std::fprintf(stderr, "road_metrics: %s: %dx%d, not the pattern's size\n", qPrintable(args[k]), other.width,
+                         other.height);
             return 1;
         }
-        std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[k]), other.width, other.height, MeanDifference(reference, other));
+        std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[k]), other.width, other.height,
+                    MeanDifference(reference, other));
     }
     return 0;
 }

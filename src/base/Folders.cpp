@@ -29,10 +29,8 @@ QString ConverterProgramIn(const QString& programFolder) {
 Folders ResolveFolders(const QString& programFolder) {
     Folders f;
     f.program = programFolder;
-    if (FileExists(Join(programFolder, QLatin1String(DataFolderMarker))))
-        f.data = programFolder;
-    else
-        f.data = Join(SpecialFolder(AppDataFolder, true), QStringLiteral("BrindlewaxPic"));
+    if (FileExists(Join(programFolder, QLatin1String(DataFolderMarker)))) f.data = programFolder;
+    else f.data = Join(SpecialFolder(AppDataFolder, true), QStringLiteral("BrindlewaxPic"));
     f.configFile = Join(f.data, QStringLiteral("BrindlewaxPic.cfg"));
     f.archiver = Join(programFolder, QStringLiteral("7z.exe"));
     f.projects = Join(SpecialFolder(DocumentsFolder, true), QStringLiteral("BrindlewaxPic Projects"));
@@ -70,8 +68,7 @@ bool AnotherCopyRuns(const QString& workRoot) {
 void RemoveFolderFiles(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) return;
-    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(file);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) dir.remove(file);
     QDir().rmdir(folder);
 }
 

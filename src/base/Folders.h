@@ -11,15 +11,15 @@ namespace bw {
 class Clock;
 
 struct Folders {
-    QString program;     // ProgramFolder
-    QString data;        // DataFolder
-    QString configFile;  // BrindlewaxPic.cfg in the data folder
-    QString archiver;    // 7z.exe in the program folder
-    QString projects;    // "BrindlewaxPic Projects" in the documents folder
-    QString workRoot;    // "BrindlewaxPic" in the temporary folder
-    QString workFolder;  // this run's WorkFolder ("" until created)
+    QString program;       // ProgramFolder
+    QString data;          // DataFolder
+    QString configFile;    // BrindlewaxPic.cfg in the data folder
+    QString archiver;      // 7z.exe in the program folder
+    QString projects;      // "BrindlewaxPic Projects" in the documents folder
+    QString workRoot;      // "BrindlewaxPic" in the temporary folder
+    QString workFolder;    // this run's WorkFolder ("" until created)
     QString threadBitmap;  // _Thread.bmp in the working folder
-    QString converter;   // IO.exe in the working folder when the converter was copied, else ""
+    QString converter;     // IO.exe in the working folder when the converter was copied, else ""
 
     // A subfolder of the program folder: "Languages", "Tables", ...
     QString Sub(const QString& name) const { return program + QLatin1Char('/') + name; }
@@ -35,7 +35,7 @@ inline constexpr const char* ConverterCopyName = "IO.exe";
 QString ConverterProgramIn(const QString& programFolder);
 
 inline constexpr const char* ProgramSubfolders[] = {"Help",   "Languages", "Palettes",  "Samples", "Shapes",
-                                                   "Sounds", "Tables",    "Templates", "Textures"};
+                                                    "Sounds", "Tables",    "Templates", "Textures"};
 
 // Fixes the folder paths (nothing is created).
 Folders ResolveFolders(const QString& programFolder);

@@ -102,8 +102,7 @@ QString ReplaceAll(const QString& find, const QString& replacement, const QStrin
 void WaitSeconds(double seconds) {
     QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000));
     while (!deadline.hasExpired()) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
 }
@@ -175,9 +174,13 @@ double LeadingNumber(const QString& text) {
     bool digits = false, dot = false;
     while (i < n) {
         const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) { num += c; digits = true; }
-        else if (c == QLatin1Char('.') && !dot) { num += c; dot = true; }
-        else break;
+        if (c.isDigit() && c.unicode() < 128) {
+            num += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !dot) {
+            num += c;
+            dot = true;
+        } else break;
         ++i;
     }
     if (!digits) return 0;
@@ -186,7 +189,10 @@ double LeadingNumber(const QString& text) {
         QString exp = QStringLiteral("e");
         if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) exp += text[j++];
         bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) { exp += text[j++]; expDigits = true; }
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            exp += text[j++];
+            expDigits = true;
+        }
         if (expDigits) num += exp;
     }
     bool ok = false;

@@ -34,7 +34,9 @@ int RunAndWait(const QString& program, const QStringList& arguments);
 QString ReplaceAll(const QString& find, const QString& replacement, const QString& text);
 
 template <typename T>
-constexpr T Clamp(T value, T low, T high) { return std::max(low, std::min(value, high)); }
+constexpr T Clamp(T value, T low, T high) {
+    return std::max(low, std::min(value, high));
+}
 
 // Returns when the time has passed, handling window events meanwhile.
 void WaitSeconds(double seconds);

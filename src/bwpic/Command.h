@@ -14,8 +14,8 @@ namespace bw::cli {
 
 struct Context {
     QString programFolder;
-    QStringList args;      // positional arguments after the subcommand
-    QStringList options;   // "--name" or "--name=value" options, in order
+    QStringList args;     // positional arguments after the subcommand
+    QStringList options;  // "--name" or "--name=value" options, in order
     bool HasOption(const QString& name) const;
     QString OptionValue(const QString& name) const;  // "" when absent
 };

@@ -49,7 +49,8 @@ QString ThreadLine(int number, const QString& reference, const QString& name, st
 namespace {
 
 int RunText(Context& c) {
-    if (c.args.size() < 2 || c.args.size() > 6) return UsageError(QStringLiteral("text needs LANGUAGE TAG [T1 [T2 [T3 [T4]]]]"));
+    if (c.args.size() < 2 || c.args.size() > 6)
+        return UsageError(QStringLiteral("text needs LANGUAGE TAG [T1 [T2 [T3 [T4]]]]"));
     const QString& tagText = c.args[1];
     bool ok = false;
     const uint tag = tagText.toUInt(&ok, 16);
@@ -60,7 +61,8 @@ int RunText(Context& c) {
     if (!catalog.LoadFile(path)) return Fail(QStringLiteral("%1: no such language file").arg(path));
     catalog.showHotKeys = c.HasOption(QStringLiteral("--hotkeys"));
     const QStringList texts = c.args.mid(2);
-    Print(catalog.LookupText(static_cast<std::uint16_t>(tag), texts, c.HasOption(QStringLiteral("--double-ampersands"))));
+    Print(
+        catalog.LookupText(static_cast<std::uint16_t>(tag), texts, c.HasOption(QStringLiteral("--double-ampersands"))));
     return 0;
 }
 
@@ -81,45 +83,57 @@ int RunProjectInfo(Context& c);
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"text", "text LANGUAGE TAG [T1 [T2 [T3 [T4]]]] [--hotkeys] [--double-ampersands]",
+        {"text",
+         "text LANGUAGE TAG [T1 [T2 [T3 [T4]]]] [--hotkeys] [--double-ampersands]",
          "Prints the text of TAG (four hexadecimal digits) from the language file LANGUAGE.lng,\n"
          "with %1..%4 and the plural markers filled from T1..T4. --hotkeys keeps the access-key\n"
          "markers (&); --double-ampersands shows every ampersand literally.",
          {{"--hotkeys"}, {"--double-ampersands"}},
          RunText},
-        {"count", "count IN",
+        {"count",
+         "count IN",
          "Prints the number of colours of the picture IN (BMP, GIF or JPEG), the background\n"
          "marker colour (red 255, green 254, blue 255) not counted: 0 to 255, or 256 when it\n"
          "has more than 255.",
          {},
          RunCount},
-        {"size", "size PERCENT IN OUT.bmp",
+        {"size",
+         "size PERCENT IN OUT.bmp",
          "Adjust size: shrinks the picture IN to PERCENT of its size with the area-averaging\n"
          "filter and writes OUT.bmp. PERCENT must lie in the range the size dialog allows for\n"
          "this picture (the longer side at most 999 and at least 10 stitches).",
          {},
          RunSize},
-        {"reduce", "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
+        {"reduce",
+         "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
          "Reduces IN to at most N colours (3..255) through the image converter, in grey shades\n"
          "with --grey, then replaces isolated single (--singles) and double (--doubles)\n"
          "stitches. Prints the isolated-stitch rate in per cent with one decimal.",
          {{"--grey"}, {"--singles"}, {"--doubles"}},
          RunReduce},
-        {"isolated", "isolated singles|doubles|both IN OUT.bmp",
+        {"isolated",
+         "isolated singles|doubles|both IN OUT.bmp",
          "Replaces isolated single and/or double stitches by the colour around them. Prints the\n"
          "number of single stitches replaced.",
          {},
          RunIsolated},
-        {"convert", "convert IN OUT.uxs [--distinct] [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
+        {"convert",
+         "convert IN OUT.uxs [--distinct] [--palette CODE] [--title T] [--author A] [--rights R] [--website W] [--notes N]",
          "Maps every colour of IN to the nearest thread of the palette CODE (default DMC) and\n"
          "writes the pattern file OUT.uxs with the texts given. With --distinct every colour\n"
          "gets a thread of its own (as many as the palette has threads of distinct colours),\n"
          "chosen for the least CIEDE2000 difference. Fails when the picture is larger than 999\n"
          "stitches a side or has more than 255 colours.",
-         {{"--distinct"}, {"--palette", true}, {"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true},
+         {{"--distinct"},
+          {"--palette", true},
+          {"--title", true},
+          {"--author", true},
+          {"--rights", true},
+          {"--website", true},
           {"--notes", true}},
          RunConvert},
-        {"auto", "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
+        {"auto",
+         "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
          "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
          "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
          "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
@@ -127,19 +141,29 @@ const std::vector<Command>& Commands() {
          "With --threads N (1..255) the picture goes straight to exactly N distinct threads,\n"
          "chosen for the least CIEDE2000 difference from the shrunk picture (not with --grey;\n"
          "removing isolated stitches may take a thread's last stitches).",
-         {{"--max-side", true}, {"--colours", true}, {"--threads", true}, {"--grey"}, {"--singles"}, {"--doubles"}, {"--palette", true},
+         {{"--max-side", true},
+          {"--colours", true},
+          {"--threads", true},
+          {"--grey"},
+          {"--singles"},
+          {"--doubles"},
+          {"--palette", true},
           {"--project", true}},
          RunAuto},
-        {"palette", "palette CODE",
+        {"palette",
+         "palette CODE",
          "Prints the thread palette CODE, one thread a line: reference TAB name TAB RRGGBB.",
          {},
          RunPalette},
-        {"info", "info FILE",
+        {"info",
+         "info FILE",
          "Describes a pattern file (.uxs): its size, its threads with their stitch counts and its\n"
          "texts; or a project (.bwp): its steps, archive and frame, the size of its current\n"
          "picture, its threads when converted, and its pattern information.",
          {},
-         [](Context& c) { return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c); }},
+         [](Context& c) {
+             return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c);
+         }},
     };
     return commands;
 }

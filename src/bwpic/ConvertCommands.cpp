@@ -21,7 +21,9 @@ namespace bw::cli {
 
 namespace {
 
-std::filesystem::path Native(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path Native(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 bool Load(const QString& path, PixelBuffer& picture, int& code) {
     QString why;
@@ -32,7 +34,8 @@ bool Load(const QString& path, PixelBuffer& picture, int& code) {
 
 int WriteBmp(const QString& path, const PixelBuffer& picture) {
     std::string why;
-    if (!WriteBmpFile(Native(path), picture, why)) return Fail(QStringLiteral("%1: %2").arg(path, QString::fromStdString(why)));
+    if (!WriteBmpFile(Native(path), picture, why))
+        return Fail(QStringLiteral("%1: %2").arg(path, QString::fromStdString(why)));
     return 0;
 }
 
@@ -93,7 +96,9 @@ int Convert(Batch& b, const QString& programFolder, const PatternJob& job, const
                             .arg(work.picture.height)
                             .arg(MaxPatternSide));
         case Convertible::TooManyColours:
-            return Fail(QStringLiteral("%1: the picture has more than %2 colours; reduce them first").arg(input).arg(MaxThreads));
+            return Fail(QStringLiteral("%1: the picture has more than %2 colours; reduce them first")
+                            .arg(input)
+                            .arg(MaxThreads));
         case Convertible::Yes: break;
     }
     LoadedPalette palette;
@@ -111,7 +116,8 @@ int Convert(Batch& b, const QString& programFolder, const PatternJob& job, const
 
 // The road to distinct threads: the palette loaded, the picture repainted in exactly `n` of its
 // threads (0: one thread per colour, as far as the palette goes), then converted.
-int ConvertDistinct(Batch& b, const QString& programFolder, const PatternJob& job, const QString& input, int n, int flags) {
+int ConvertDistinct(Batch& b, const QString& programFolder, const PatternJob& job, const QString& input, int n,
+                    int flags) {
     Work& work = b.work;
     LoadedPalette palette;
     const PaletteProblem problem = LoadPalette(programFolder + QStringLiteral("/Palettes"), job.paletteCode, palette);
@@ -126,9 +132,11 @@ int ConvertDistinct(Batch& b, const QString& programFolder, const PatternJob& jo
 }
 
 bool ReadJob(const Context& c, PatternJob& job, int& code) {
-    job.paletteCode = c.HasOption(QStringLiteral("--palette")) ? c.OptionValue(QStringLiteral("--palette")) : QStringLiteral("DMC");
+    job.paletteCode =
+        c.HasOption(QStringLiteral("--palette")) ? c.OptionValue(QStringLiteral("--palette")) : QStringLiteral("DMC");
     if (job.paletteCode.size() != 3) {
-        code = UsageError(QStringLiteral("--palette needs a three-character palette code, not \"%1\"").arg(job.paletteCode));
+        code = UsageError(
+            QStringLiteral("--palette needs a three-character palette code, not \"%1\"").arg(job.paletteCode));
         return false;
     }
     job.info.Title = c.OptionValue(QStringLiteral("--title")).trimmed();
@@ -144,17 +152,19 @@ bool ReadJob(const Context& c, PatternJob& job, int& code) {
 int RunSize(Context& c) {
     if (c.args.size() != 3) return UsageError(QStringLiteral("size needs PERCENT IN OUT.bmp"));
     int percent = 0;
-    if (!ParseInt(c.args[0], percent)) return UsageError(QStringLiteral("PERCENT must be a whole number, not \"%1\"").arg(c.args[0]));
+    if (!ParseInt(c.args[0], percent))
+        return UsageError(QStringLiteral("PERCENT must be a whole number, not \"%1\"").arg(c.args[0]));
     PixelBuffer picture;
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
     const SizeLimits limits = PatternSizeLimits(picture.width, picture.height);
     const int lowest = std::max(limits.lowest, 1);
     if (limits.lowest == 0)
-        return UsageError(QStringLiteral("%1 is %2 x %3 pixels: too small to size (a pattern keeps at least 10 stitches a side)")
-                              .arg(c.args[1])
-                              .arg(picture.width)
-                              .arg(picture.height));
+        return UsageError(
+            QStringLiteral("%1 is %2 x %3 pixels: too small to size (a pattern keeps at least 10 stitches a side)")
+                .arg(c.args[1])
+                .arg(picture.width)
+                .arg(picture.height));
     if (percent < lowest || percent > limits.highest)
         return UsageError(QStringLiteral("PERCENT must be %1..%2 for this %3 x %4 picture")
                               .arg(lowest)
@@ -172,7 +182,8 @@ int RunReduce(Context& c) {
     if (c.args.size() != 3) return UsageError(QStringLiteral("reduce needs N IN OUT.bmp"));
     int target = 0;
     if (!ParseInt(c.args[0], target) || target < MinTargetColours || target > MaxTargetColours)
-        return UsageError(QStringLiteral("N must be %1..%2, not \"%3\"").arg(MinTargetColours).arg(MaxTargetColours).arg(c.args[0]));
+        return UsageError(
+            QStringLiteral("N must be %1..%2, not \"%3\"").arg(MinTargetColours).arg(MaxTargetColours).arg(c.args[0]));
     PixelBuffer picture;
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
@@ -191,7 +202,7 @@ int RunReduce(Context& c) {
 int RunIsolated(Context& c) {
     if (c.args.size() != 3) return UsageError(QStringLiteral("isolated needs singles|doubles|both IN OUT.bmp"));
     const QString& which = c.args[0];
-    const int flags = which == QLatin1String("singles") ? RemoveSingles
+    const int flags = which == QLatin1String("singles")   ? RemoveSingles
                       : which == QLatin1String("doubles") ? RemoveDoubles
                       : which == QLatin1String("both")    ? RemoveSingles | RemoveDoubles
                                                           : 0;
@@ -241,9 +252,11 @@ int RunConvert(Context& c) {
     // (too large, too many colours) takes the plain road, which says why; so does a picture of
     // background alone, which has no colour to give a thread.
     bool distinct = false;
-    if (c.HasOption(QStringLiteral("--distinct")) && std::max(b.work.picture.width, b.work.picture.height) <= MaxPatternSide)
+    if (c.HasOption(QStringLiteral("--distinct")) &&
+        std::max(b.work.picture.width, b.work.picture.height) <= MaxPatternSide)
         distinct = CountForConversion(b.work) == Convertible::Yes && b.work.pattern.ColourCount > 0;
-    if (int rc = distinct ? ConvertDistinct(b, c.programFolder, job, c.args[0], 0, 0) : Convert(b, c.programFolder, job, c.args[0]))
+    if (int rc = distinct ? ConvertDistinct(b, c.programFolder, job, c.args[0], 0, 0)
+                          : Convert(b, c.programFolder, job, c.args[0]))
         return rc;
     const OpResult written = WritePattern(b.work, b.env, c.args[1]);
     return written.Ok() ? 0 : Fail(QStringLiteral("%1: %2").arg(c.args[1], written.error));
@@ -258,15 +271,15 @@ int RunAuto(Context& c) {
     if (c.HasOption(QStringLiteral("--max-side")) &&
         (!ParseInt(c.OptionValue(QStringLiteral("--max-side")), maxSide) || maxSide < 1 || maxSide > MaxPatternSide))
         return UsageError(QStringLiteral("--max-side must be 1..%1").arg(MaxPatternSide));
-    if (c.HasOption(QStringLiteral("--colours")) &&
-        (!ParseInt(c.OptionValue(QStringLiteral("--colours")), colours) || colours < MinTargetColours ||
-         colours > MaxTargetColours))
+    if (c.HasOption(QStringLiteral("--colours")) && (!ParseInt(c.OptionValue(QStringLiteral("--colours")), colours) ||
+                                                     colours < MinTargetColours || colours > MaxTargetColours))
         return UsageError(QStringLiteral("--colours must be %1..%2").arg(MinTargetColours).arg(MaxTargetColours));
     int threads = 0;
     if (c.HasOption(QStringLiteral("--threads"))) {
         if (c.HasOption(QStringLiteral("--colours")))
             return UsageError(QStringLiteral("--colours and --threads cannot both be given"));
-        if (c.HasOption(QStringLiteral("--grey"))) return UsageError(QStringLiteral("--threads cannot be combined with --grey"));
+        if (c.HasOption(QStringLiteral("--grey")))
+            return UsageError(QStringLiteral("--threads cannot be combined with --grey"));
         if (!ParseInt(c.OptionValue(QStringLiteral("--threads")), threads) || threads < 1 || threads > MaxThreads)
             return UsageError(QStringLiteral("--threads must be 1..%1").arg(MaxThreads));
     }
@@ -275,12 +288,14 @@ int RunAuto(Context& c) {
     // Only a project keeps the steps; without one nothing is written but the pattern file.
     Batch b(c.programFolder, !project.isEmpty());
     if (!project.isEmpty()) {
-        if (b.env.archiver.isEmpty()) return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));
+        if (b.env.archiver.isEmpty())
+            return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));
         if (b.work.folder.isEmpty()) return Fail(QStringLiteral("cannot make a temporary folder"));
     }
     PixelBuffer picture;
     QString why;
-    if (!LoadPictureFitted(c.args[0], maxSide, picture, &why)) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
+    if (!LoadPictureFitted(c.args[0], maxSide, picture, &why))
+        return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
     TakeNewPicture(b.work, std::move(picture), PictureSource::File);
     // The history starts at the picture as opened; the information takes no defaults but the title.
     b.work.infoDefaults = false;
@@ -329,7 +344,8 @@ int RunInfo(Context& c) {
     }
     Print(QStringLiteral("Fabric: %1 cells without a stitch").arg(stitches[0]));
     const std::pair<const char*, int> texts[] = {{"Title", 2}, {"Author", 0}, {"Rights notice", 1}, {"Web site", 8}};
-    for (const auto& [label, index] : texts) Print(QLatin1String(label) + QStringLiteral(": ") + f.texts[std::size_t(index)]);
+    for (const auto& [label, index] : texts)
+        Print(QLatin1String(label) + QStringLiteral(": ") + f.texts[std::size_t(index)]);
     Print(QStringLiteral("Notes:"));
     for (const QString& line : f.texts[5].split(QStringLiteral("\r\n"))) Print(QStringLiteral("  ") + line);
     return 0;

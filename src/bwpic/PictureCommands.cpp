@@ -1,7 +1,7 @@
 // Subcommands over a picture file that write nothing: the colour count.
-#include "model/picture/PictureFiles.h"
 #include "bwpic/Command.h"
 #include "model/convert/ColourCount.h"
+#include "model/picture/PictureFiles.h"
 
 namespace bw::cli {
 

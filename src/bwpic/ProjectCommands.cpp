@@ -29,7 +29,8 @@ int ProjectInfo(const Context& c, const QString& path) {
     if (!folder.isValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
     Work work;
     work.folder = folder.path();
-    const ProjectOpened opened = OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
+    const ProjectOpened opened =
+        OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
     if (!opened.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, opened.op.error));
     const PixelBuffer& picture = work.picture;
     const PatternState& state = work.pattern;

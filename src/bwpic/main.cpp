@@ -13,9 +13,10 @@ void PrintHelp() {
     std::puts("bwpic - Brindlewax Pic without windows\n");
     std::puts("usage: bwpic [--program-folder DIR] SUBCOMMAND ARGUMENTS...\n");
     for (const Command& c : Commands()) std::printf("  bwpic %s\n", c.usage);
-    std::puts("\nbwpic SUBCOMMAND --help describes one subcommand. Exit status: 0 success, 1 failure,\n"
-              "2 usage error. The program folder (languages, palettes, tables) is found beside this\n"
-              "program unless --program-folder names it.");
+    std::puts(
+        "\nbwpic SUBCOMMAND --help describes one subcommand. Exit status: 0 success, 1 failure,\n"
+        "2 usage error. The program folder (languages, palettes, tables) is found beside this\n"
+        "program unless --program-folder names it.");
 }
 
 // Whether any subcommand's option of that name takes a value: an option written before the
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
             const Command* command = name.isEmpty() ? nullptr : FindCommand(name);
             const Option* option = command ? FindOption(*command, a) : nullptr;
             const bool takesValue = command ? option && option->takesValue : AnyTakesValue(a);
-            if (!a.contains(QLatin1Char('=')) && takesValue && i + 1 < all.size()) ctx.options << a + QLatin1Char('=') + all[++i];
+            if (!a.contains(QLatin1Char('=')) && takesValue && i + 1 < all.size())
+                ctx.options << a + QLatin1Char('=') + all[++i];
             else ctx.options << a;
         } else if (name.isEmpty()) {
             name = a;

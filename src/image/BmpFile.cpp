@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <unistd.h>
 
 namespace bw {
 namespace {
@@ -131,8 +131,8 @@ std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& p) {
     return v;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                   std::string& error, std::uintmax_t limit) {
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
+                   std::uintmax_t limit) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -157,8 +157,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, bool durable) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         bool durable) {
     static std::mt19937 rng{std::random_device{}()};
     // A fresh temporary name beside the target, created exclusively so that nothing else's
     // file is ever overwritten; written whole and flushed to disk before the rename.
@@ -215,8 +215,7 @@ bool ReadBmpFile(const std::filesystem::path& path, PixelBuffer& out, std::strin
     return true;
 }
 
-bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture, std::string& error,
-                  bool durable) {
+bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture, std::string& error, bool durable) {
     const auto bytes = EncodeBmp(picture);
     return WriteFileAtomically(path, bytes, error, durable);
 }

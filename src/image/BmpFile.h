@@ -28,10 +28,10 @@ bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture,
                   bool durable = true);
 
 // Reads a whole file (at most `limit` bytes); false when it cannot be read or is larger.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                   std::string& error, std::uintmax_t limit = 2'000'000'000);
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
+                   std::uintmax_t limit = 2'000'000'000);
 // Writes bytes to a temporary file beside `path`, then renames it over `path`.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, bool durable = true);
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         bool durable = true);
 
 }  // namespace bw

@@ -18,9 +18,7 @@ inline constexpr PixelColour BackgroundMarker = 0x00FFFEFF;
 inline constexpr PixelColour FillGrey = 0x00808080;
 
 // Swaps red and blue: PixelColour <-> WindowColour.
-constexpr std::uint32_t SwapRedBlue(std::uint32_t c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr std::uint32_t SwapRedBlue(std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 struct PixelBuffer {
     int width = 0;

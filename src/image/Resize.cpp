@@ -12,7 +12,7 @@ namespace {
 // [j * from, (j + 1) * from) on a common integer axis, so every overlap is a whole number and
 // the weights of one destination pixel add up to `from`.
 struct Span {
-    int first = 0;                     // first source index
+    int first = 0;                      // first source index
     std::vector<std::uint32_t> weight;  // overlaps of the source pixels first, first + 1, ...
 };
 
@@ -82,7 +82,8 @@ PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
         PixelColour* dst = out.pixels.data() + std::size_t(j) * newWidth;
         for (int i = 0; i < newWidth; ++i) {
             const std::uint64_t* a = acc.data() + std::size_t(i) * 3;
-            dst[i] = (DivideRounded(a[0], total) << 16) | (DivideRounded(a[1], total) << 8) | DivideRounded(a[2], total);
+            dst[i] =
+                (DivideRounded(a[0], total) << 16) | (DivideRounded(a[1], total) << 8) | DivideRounded(a[2], total);
         }
     }
     return out;

@@ -10,7 +10,11 @@
 using namespace bw;
 
 TEST(Shared, SplitPathAppliesItsPartsInOrder) {
-    struct Case { int flags; const char* path; const char* expected; };
+    struct Case {
+        int flags;
+        const char* path;
+        const char* expected;
+    };
     const Case cases[] = {
         {KeepName, "/a/b/pic.one.bmp", "pic.one.bmp"},
         {KeepFolder, "/a/b/pic.bmp", "/a/b"},
@@ -22,12 +26,15 @@ TEST(Shared, SplitPathAppliesItsPartsInOrder) {
         {KeepFolder, "plain", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitPath(c.flags, QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path << " " << c.flags;
+        EXPECT_EQ(SplitPath(c.flags, QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
+            << c.path << " " << c.flags;
 }
 
 TEST(Shared, ReplaceAllContinuesAfterTheReplacement) {
-    EXPECT_EQ(ReplaceAll(QStringLiteral("a"), QStringLiteral("aa"), QStringLiteral("banana")), QStringLiteral("baanaanaa"));
-    EXPECT_EQ(ReplaceAll(QStringLiteral("&&"), QStringLiteral("&"), QStringLiteral("a &&&& b")), QStringLiteral("a && b"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("a"), QStringLiteral("aa"), QStringLiteral("banana")),
+              QStringLiteral("baanaanaa"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("&&"), QStringLiteral("&"), QStringLiteral("a &&&& b")),
+              QStringLiteral("a && b"));
     EXPECT_EQ(ReplaceAll(QString(), QStringLiteral("x"), QStringLiteral("abc")), QStringLiteral("abc"));
 }
 
@@ -46,20 +53,27 @@ TEST(Shared, TextHelpers) {
 }
 
 TEST(Shared, FormatRoundedGivesTheShortestText) {
-    struct Case { double value; int digits; const char* expected; };
+    struct Case {
+        double value;
+        int digits;
+        const char* expected;
+    };
     const Case cases[] = {
-        {2.5, 0, "3"}, {1.25, 1, "1.3"}, {0.5, 2, "0.5"}, {3.0, 2, "3"}, {12.345, 2, "12.35"},
-        {0.04, 1, "0"}, {0.06, 1, "0.1"}, {99.99, 1, "100"},
+        {2.5, 0, "3"},        {1.25, 1, "1.3"}, {0.5, 2, "0.5"},  {3.0, 2, "3"},
+        {12.345, 2, "12.35"}, {0.04, 1, "0"},   {0.06, 1, "0.1"}, {99.99, 1, "100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatRounded(c.value, c.digits), QString::fromUtf8(c.expected)) << c.value << " " << c.digits;
 }
 
 TEST(Shared, LeadingNumberReadsLikeTheClassicValue) {
-    struct Case { const char* text; double expected; };
+    struct Case {
+        const char* text;
+        double expected;
+    };
     const Case cases[] = {
-        {"25", 25}, {"  -7abc", -7}, {"3.5x", 3.5}, {"abc", 0}, {"", 0}, {"&H1F", 31},
-        {"&HFFFF", -1}, {"1e3", 1000}, {"99999999", 99999999}, {"2.5.1", 2.5},
+        {"25", 25},     {"  -7abc", -7}, {"3.5x", 3.5},          {"abc", 0},     {"", 0}, {"&H1F", 31},
+        {"&HFFFF", -1}, {"1e3", 1000},   {"99999999", 99999999}, {"2.5.1", 2.5},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
     EXPECT_EQ(RoundHalfEven(2.5), 2);
@@ -77,7 +91,7 @@ TEST(Shared, FileExistsRemembersThePathItTested) {
     EXPECT_EQ(LastTestedPath(), file);
     EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("missing")), true));
     EXPECT_EQ(LastTestedPath(), dir.filePath(QStringLiteral("missing")));
-    EXPECT_FALSE(FileExists(dir.path()));  // a folder is no file
+    EXPECT_FALSE(FileExists(dir.path()));                                  // a folder is no file
     EXPECT_EQ(LastTestedPath(), dir.filePath(QStringLiteral("missing")));  // not remembered
 }
 

@@ -31,8 +31,8 @@ TEST(BwpicConvert, TheRoadStepByStep) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(ReadBmp(d + QStringLiteral("/half.bmp")).width, 200);
 
-    r = RunBwpic({QStringLiteral("reduce"), QStringLiteral("6"), d + QStringLiteral("/half.bmp"), d + QStringLiteral("/six.bmp"),
-                  QStringLiteral("--singles")});
+    r = RunBwpic({QStringLiteral("reduce"), QStringLiteral("6"), d + QStringLiteral("/half.bmp"),
+                  d + QStringLiteral("/six.bmp"), QStringLiteral("--singles")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("0.0\n"));
     r = RunBwpic({QStringLiteral("count"), d + QStringLiteral("/six.bmp")});
@@ -40,13 +40,15 @@ TEST(BwpicConvert, TheRoadStepByStep) {
 
     PixelBuffer lone(5, 5, 0x808080);
     lone.At(3, 3) = 0xFF0000;
-    r = RunBwpic({QStringLiteral("isolated"), QStringLiteral("both"), Bmp(d, "lone.bmp", lone), d + QStringLiteral("/clean.bmp")});
+    r = RunBwpic({QStringLiteral("isolated"), QStringLiteral("both"), Bmp(d, "lone.bmp", lone),
+                  d + QStringLiteral("/clean.bmp")});
     EXPECT_EQ(r.out, QStringLiteral("1\n"));
     EXPECT_TRUE(SamePicture(ReadBmp(d + QStringLiteral("/clean.bmp")), PixelBuffer(5, 5, 0x808080)));
 
     const QString uxs = d + QStringLiteral("/six.uxs");
-    r = RunBwpic({QStringLiteral("convert"), d + QStringLiteral("/six.bmp"), uxs, QStringLiteral("--palette"), QStringLiteral("ANC"),
-                  QStringLiteral("--title"), QStringLiteral("Bands"), QStringLiteral("--notes=first")});
+    r = RunBwpic({QStringLiteral("convert"), d + QStringLiteral("/six.bmp"), uxs, QStringLiteral("--palette"),
+                  QStringLiteral("ANC"), QStringLiteral("--title"), QStringLiteral("Bands"),
+                  QStringLiteral("--notes=first")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     PatternFileContents f;
     ASSERT_TRUE(ParsePatternFile(ReadFile(uxs), f));
@@ -71,13 +73,20 @@ TEST(BwpicConvert, AutoGivesTheLongerSideExactly) {
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 1280; ++x) photo.setPixel(x, y, qRgb(x / 5, y / 4, (x + y) / 9));
     ASSERT_TRUE(photo.save(d + QStringLiteral("/photo.jpg"), "JPG", 90));
-    struct Case { QStringList options; int w, h; };
-    const Case cases[] = {{{QStringLiteral("--max-side"), QStringLiteral("150"), QStringLiteral("--colours"), QStringLiteral("12")}, 150, 94},
-                          {{}, 100, 62},  // 62.5 rounds to the even 62
-                          {{QStringLiteral("--max-side=999"), QStringLiteral("--singles"), QStringLiteral("--doubles")}, 999, 624}};
+    struct Case {
+        QStringList options;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--max-side"), QStringLiteral("150"), QStringLiteral("--colours"), QStringLiteral("12")},
+         150,
+         94},
+        {{}, 100, 62},  // 62.5 rounds to the even 62
+        {{QStringLiteral("--max-side=999"), QStringLiteral("--singles"), QStringLiteral("--doubles")}, 999, 624}};
     for (const Case& c : cases) {
         const QString out = d + QStringLiteral("/auto.uxs");
-        const CommandResult r = RunBwpic(QStringList{QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"), out} + c.options);
+        const CommandResult r =
+            RunBwpic(QStringList{QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"), out} + c.options);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         PatternFileContents f;
         ASSERT_TRUE(ParsePatternFile(ReadFile(out), f));
@@ -86,8 +95,8 @@ TEST(BwpicConvert, AutoGivesTheLongerSideExactly) {
         EXPECT_LE(f.threads.size(), 31u);
     }
     const QString project = d + QStringLiteral("/auto.bwp");
-    const CommandResult r = RunBwpic({QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"), d + QStringLiteral("/p.uxs"),
-                                      QStringLiteral("--project"), project});
+    const CommandResult r = RunBwpic({QStringLiteral("auto"), d + QStringLiteral("/photo.jpg"),
+                                      d + QStringLiteral("/p.uxs"), QStringLiteral("--project"), project});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(project));
 }
@@ -100,15 +109,19 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
     const QString small = Bmp(d, "small.bmp", Bands(30, 20, 3));
     const QString out = d + QStringLiteral("/out.uxs");
     WriteFile(d + QStringLiteral("/BAD.plx"), "BAD");
-    struct Case { QStringList args; int code; };
+    struct Case {
+        QStringList args;
+        int code;
+    };
     const Case cases[] = {
-        {{QStringLiteral("size"), QStringLiteral("2"), small, out}, 2},        // allowed: 34..100
+        {{QStringLiteral("size"), QStringLiteral("2"), small, out}, 2},  // allowed: 34..100
         {{QStringLiteral("size"), QStringLiteral("x"), small, out}, 2},
         {{QStringLiteral("reduce"), QStringLiteral("2"), small, out}, 2},
         {{QStringLiteral("reduce"), QStringLiteral("256"), small, out}, 2},
         {{QStringLiteral("isolated"), QStringLiteral("triples"), small, out}, 2},
-        {{QStringLiteral("isolated"), QStringLiteral("both"), small, out, QStringLiteral("--grey")}, 2},  // not its option
-        {{QStringLiteral("reduce"), QStringLiteral("6"), small, out, QStringLiteral("--singel")}, 2},     // misspelt
+        {{QStringLiteral("isolated"), QStringLiteral("both"), small, out, QStringLiteral("--grey")},
+         2},                                                                                           // not its option
+        {{QStringLiteral("reduce"), QStringLiteral("6"), small, out, QStringLiteral("--singel")}, 2},  // misspelt
         {{QStringLiteral("convert"), small, out, QStringLiteral("--titel=Rose")}, 2},
         {{QStringLiteral("convert"), many, out}, 1},
         {{QStringLiteral("convert"), wide, out}, 1},
@@ -163,20 +176,23 @@ TEST(BwpicConvert, ThreadsAndDistinctGiveExactlyTheThreadsAskedFor) {
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 240; ++x) {
             const int grain = int(random() % 24);
-            photo.At0(x, y) = PixelColour(std::min(255, x + grain) << 16 | std::min(255, y + grain) << 8 | ((x * y / 150 + grain) & 0xFF));
+            photo.At0(x, y) = PixelColour(std::min(255, x + grain) << 16 | std::min(255, y + grain) << 8 |
+                                          ((x * y / 150 + grain) & 0xFF));
         }
     const QString photoPath = Bmp(d, "photo.bmp", photo);
     for (int n : {1, 17, 60}) {
-        r = RunBwpic({QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=120"), QStringLiteral("--threads"),
-                      QString::number(n)});
+        r = RunBwpic({QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=120"),
+                      QStringLiteral("--threads"), QString::number(n)});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(ThreadsIn(out), n);
     }
     // The road through the reduced colours stays as it was, byte for byte (the hash of the file
     // the program wrote before the road to threads existed).
-    r = RunBwpic({QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=80"), QStringLiteral("--colours=20")});
+    r = RunBwpic(
+        {QStringLiteral("auto"), photoPath, out, QStringLiteral("--max-side=80"), QStringLiteral("--colours=20")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(QCryptographicHash::hash(ReadFile(out), QCryptographicHash::Sha1).toHex(), QByteArray("58657959fb0c4a93bf5bd0e5f83cbcde55072df8"));
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(out), QCryptographicHash::Sha1).toHex(),
+              QByteArray("58657959fb0c4a93bf5bd0e5f83cbcde55072df8"));
 }
 
 // auto writes two files: when either cannot be written, neither is left behind.

@@ -29,7 +29,8 @@ TEST(BwpicCount, PrintsTheColourCountAloneOnItsLine) {
         int colours, markers;
         const char* out;
     };
-    const Case cases[] = {{1, 0, "1\n"}, {0, 3, "0\n"}, {2, 5, "2\n"}, {255, 1, "255\n"}, {256, 0, "256\n"}, {700, 2, "256\n"}};
+    const Case cases[] = {{1, 0, "1\n"},     {0, 3, "0\n"},     {2, 5, "2\n"},
+                          {255, 1, "255\n"}, {256, 0, "256\n"}, {700, 2, "256\n"}};
     for (const Case& c : cases) {
         const CommandResult r = RunBwpic({QStringLiteral("count"), WritePicture(dir, c.colours, c.markers)});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -49,6 +50,7 @@ TEST(BwpicCount, BadInputFailsWithOneLineNamingTheFile) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: ") + path + QStringLiteral(": "))) << r.err.toStdString();
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
     }
-    for (const QStringList& args : {QStringList{QStringLiteral("count")}, QStringList{QStringLiteral("count"), letter, letter}})
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("count")}, QStringList{QStringLiteral("count"), letter, letter}})
         EXPECT_EQ(RunBwpic(args).code, 2);
 }

@@ -34,13 +34,15 @@ TEST(BwpicInfo, DescribesAProject) {
 
     const CommandResult r = RunBwpic({QStringLiteral("info"), path});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.toStdString(), std::string("Project: rose.bwp\nSteps: 2\nArchive: 7z\nFrame: 3\nSize: 12 x 7 stitches\n"
-                                    "Converted: yes\nPalette: DMC DMC Stranded Cotton\nThreads: 2\n"
-                                    "1\t321\tRed\tFE0000\t80 stitches\n2\tB5200\tSnow White\tFFFFFF\t4 stitches\n"
-                                    "Title: Rose\nAuthor: Ann\nRights notice: (c)\nWeb site: w.org\nNotes:\n  one\n  two\n"));
+    EXPECT_EQ(r.out.toStdString(),
+              std::string("Project: rose.bwp\nSteps: 2\nArchive: 7z\nFrame: 3\nSize: 12 x 7 stitches\n"
+                          "Converted: yes\nPalette: DMC DMC Stranded Cotton\nThreads: 2\n"
+                          "1\t321\tRed\tFE0000\t80 stitches\n2\tB5200\tSnow White\tFFFFFF\t4 stitches\n"
+                          "Title: Rose\nAuthor: Ann\nRights notice: (c)\nWeb site: w.org\nNotes:\n  one\n  two\n"));
 
     // The samples that come with the program.
-    const CommandResult sample = RunBwpic({QStringLiteral("info"), QStringLiteral(BW_PROGRAM_FOLDER "/Samples/Heart.bwp")});
+    const CommandResult sample =
+        RunBwpic({QStringLiteral("info"), QStringLiteral(BW_PROGRAM_FOLDER "/Samples/Heart.bwp")});
     EXPECT_EQ(sample.code, 0) << sample.err.toStdString();
     EXPECT_TRUE(sample.out.contains(QStringLiteral("\nSteps: 1\n"))) << sample.out.toStdString();
     EXPECT_TRUE(sample.out.contains(QStringLiteral("\nTitle: Heart\n")));

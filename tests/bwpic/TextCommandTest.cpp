@@ -5,13 +5,19 @@
 using namespace bw::test;
 
 TEST(BwpicText, PrintsTheTextOfATag) {
-    struct Case { QStringList args; const char* out; };
+    struct Case {
+        QStringList args;
+        const char* out;
+    };
     const Case cases[] = {
         {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("0102")}, "Open picture\n"},
-        {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("0102"), QStringLiteral("--hotkeys")}, "&Open picture\n"},
-        {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("0102"), QStringLiteral("--double-ampersands")},
+        {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("0102"), QStringLiteral("--hotkeys")},
+         "&Open picture\n"},
+        {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("0102"),
+          QStringLiteral("--double-ampersands")},
          "&&Open picture\n"},
-        {{QStringLiteral("text"), QStringLiteral("French"), QStringLiteral("0210"), QStringLiteral("45")}, "45° à gauche\n"},
+        {{QStringLiteral("text"), QStringLiteral("French"), QStringLiteral("0210"), QStringLiteral("45")},
+         "45° à gauche\n"},
         {{QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("7ABC")}, "7ABC?\n"},
     };
     for (const Case& c : cases) {
@@ -22,7 +28,10 @@ TEST(BwpicText, PrintsTheTextOfATag) {
 }
 
 TEST(BwpicText, BadArgumentsAreUsageErrorsAndAMissingLanguageAFailure) {
-    struct Case { QStringList args; int code; };
+    struct Case {
+        QStringList args;
+        int code;
+    };
     const Case cases[] = {
         {{}, 2},
         {{QStringLiteral("text")}, 2},

@@ -28,11 +28,11 @@ std::set<QString> ModuleHeaders(const QString& folders, const QString& module) {
 }
 
 struct Floor {
-    const char* folder;        // under the source folder
-    QStringList allowed;       // folders a quoted include may start with
-    bool qt = true;            // may include Qt at all
-    bool gui = true;           // may include Qt Gui
-    bool widgets = false;      // may include Qt Widgets
+    const char* folder;    // under the source folder
+    QStringList allowed;   // folders a quoted include may start with
+    bool qt = true;        // may include Qt at all
+    bool gui = true;       // may include Qt Gui
+    bool widgets = false;  // may include Qt Widgets
 };
 
 const std::vector<Floor>& Floors() {
@@ -42,17 +42,23 @@ const std::vector<Floor>& Floors() {
         {"src/model", {QStringLiteral("base/"), QStringLiteral("image/"), QStringLiteral("model/")}, true, true, false},
         {"src/ui",
          {QStringLiteral("base/"), QStringLiteral("image/"), QStringLiteral("model/"), QStringLiteral("ui/")},
-         true, true, true},
+         true,
+         true,
+         true},
         {"src/bwpic",
          {QStringLiteral("base/"), QStringLiteral("image/"), QStringLiteral("model/"), QStringLiteral("bwpic/"),
           QStringLiteral("pictout/")},
-         true, true, false},
+         true,
+         true,
+         false},
         {"pictout", {QStringLiteral("image/"), QStringLiteral("pictout/")}, false, false, false},
         {"tests/base", {QStringLiteral("base/"), QStringLiteral("support/")}, true, true, false},
         {"tests/image", {QStringLiteral("image/"), QStringLiteral("support/")}, true, true, false},
         {"tests/model",
          {QStringLiteral("base/"), QStringLiteral("image/"), QStringLiteral("model/"), QStringLiteral("support/")},
-         true, true, false},
+         true,
+         true,
+         false},
     };
     return floors;
 }
@@ -69,8 +75,8 @@ TEST(Floors, EveryIncludeComesFromTheSameFloorOrBelow) {
     int files = 0;
     QStringList wrong;
     for (const Floor& floor : Floors()) {
-        QDirIterator it(source + QLatin1Char('/') + QLatin1String(floor.folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(source + QLatin1Char('/') + QLatin1String(floor.folder),
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
@@ -86,7 +92,8 @@ TEST(Floors, EveryIncludeComesFromTheSameFloorOrBelow) {
                     if (!name.contains(QLatin1Char('/'))) continue;
                     bool ok = false;
                     for (const QString& a : floor.allowed) ok = ok || name.startsWith(a);
-                    if (!ok) wrong << where + QStringLiteral(" includes \"") + name + QStringLiteral("\", a floor above it");
+                    if (!ok)
+                        wrong << where + QStringLiteral(" includes \"") + name + QStringLiteral("\", a floor above it");
                     continue;
                 }
                 const bool isQt = name.startsWith(QLatin1Char('Q'));

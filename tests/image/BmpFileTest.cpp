@@ -63,15 +63,24 @@ TEST(BmpFile, WriteThenReadGivesTheSamePixels) {
 
 TEST(BmpFile, BadInputIsAnErrorNeverACrash) {
     const auto good = EncodeBmp(Gradient(5, 4));
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     std::vector<Case> cases;
     cases.push_back({"empty", {}});
     cases.push_back({"text", {'h', 'e', 'l', 'l', 'o'}});
     cases.push_back({"header only", {good.begin(), good.begin() + 30}});
     cases.push_back({"truncated pixels", {good.begin(), good.end() - 20}});
     auto huge = good;
-    huge[18] = 0x30; huge[19] = 0x75; huge[20] = 0; huge[21] = 0;  // 30000 wide
-    huge[22] = 0x30; huge[23] = 0x75; huge[24] = 0; huge[25] = 0;  // 30000 high
+    huge[18] = 0x30;
+    huge[19] = 0x75;
+    huge[20] = 0;
+    huge[21] = 0;  // 30000 wide
+    huge[22] = 0x30;
+    huge[23] = 0x75;
+    huge[24] = 0;
+    huge[25] = 0;  // 30000 high
     cases.push_back({"huge header", huge});
     auto eightBit = good;
     eightBit[28] = 8;
@@ -80,7 +89,9 @@ TEST(BmpFile, BadInputIsAnErrorNeverACrash) {
     zero[18] = zero[19] = zero[20] = zero[21] = 0;
     cases.push_back({"zero width", zero});
     auto offset = good;
-    offset[10] = 0xFF; offset[11] = 0xFF; offset[12] = 0xFF;
+    offset[10] = 0xFF;
+    offset[11] = 0xFF;
+    offset[12] = 0xFF;
     cases.push_back({"offset past end", offset});
     for (const auto& c : cases) {
         PixelBuffer got;

@@ -26,7 +26,8 @@ TEST(IsolatedStitches, RemovesLoneStitchesAndPairsAsAsked) {
     };
     const Case cases[] = {
         {"a lone centre", Picture({"...", ".B.", "..."}), RemoveSingles, Picture({"...", "...", "..."}), 1},
-        {"a lone pixel on the border stays", Picture({"...", "B..", "..."}), RemoveSingles, Picture({"...", "B..", "..."}), 0},
+        {"a lone pixel on the border stays", Picture({"...", "B..", "..."}), RemoveSingles,
+         Picture({"...", "B..", "..."}), 0},
         {"a pair is no single", Picture({".....", ".BB..", ".....", "....."}), RemoveSingles,
          Picture({".....", ".BB..", ".....", "....."}), 0},
         {"a horizontal pair", Picture({".....", ".BB..", ".....", "....."}), RemoveDoubles,

@@ -44,7 +44,8 @@ inline bool MakeArchive(const QString& scratch, const QString& archive, const Ar
     }();
     if (packed.code != 0) return false;
     for (const auto& [from, to] : layout.renames)
-        if (RunProgram(Archiver(), {QStringLiteral("rn"), QStringLiteral("-bd"), archive, from, to}).code != 0) return false;
+        if (RunProgram(Archiver(), {QStringLiteral("rn"), QStringLiteral("-bd"), archive, from, to}).code != 0)
+            return false;
     return true;
 }
 

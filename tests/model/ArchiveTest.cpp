@@ -39,12 +39,20 @@ TEST(Archive, ListingsThatCannotBeTrustedAreRefused) {
         std::vector<ArchiveEntry> entries;
     };
     const Case cases[] = {
-        {"plain files", QStringLiteral("Path = a\nAttributes = A -rw-r--r--\n\nPath = b\nFolder = -\n"), true,
+        {"plain files",
+         QStringLiteral("Path = a\nAttributes = A -rw-r--r--\n\nPath = b\nFolder = -\n"),
+         true,
          {{QStringLiteral("a"), false, false}, {QStringLiteral("b"), false, false}}},
-        {"folder by attribute", QStringLiteral("Path = d\nAttributes = D drwxr-xr-x\n"), true, {{QStringLiteral("d"), true, false}}},
+        {"folder by attribute",
+         QStringLiteral("Path = d\nAttributes = D drwxr-xr-x\n"),
+         true,
+         {{QStringLiteral("d"), true, false}}},
         {"folder flag", QStringLiteral("Path = d\nFolder = +\n"), true, {{QStringLiteral("d"), true, false}}},
         {"windows folder", QStringLiteral("Path = d\nAttributes = D\n"), true, {{QStringLiteral("d"), true, false}}},
-        {"link by mode", QStringLiteral("Path = l\nAttributes =  lrwxrwxrwx\n"), true, {{QStringLiteral("l"), false, true}}},
+        {"link by mode",
+         QStringLiteral("Path = l\nAttributes =  lrwxrwxrwx\n"),
+         true,
+         {{QStringLiteral("l"), false, true}}},
         {"link field", QStringLiteral("Path = l\nSymbolic Link = /etc\n"), true, {{QStringLiteral("l"), false, true}}},
         {"stray line", QStringLiteral("Path = BrindlewaxPic1.bmp\nevil\nSize = 1\n"), false, {}},
         {"repeated key", QStringLiteral("Path = BrindlewaxPic1.bmp\nSize = 1\nSize = 2\n"), false, {}},
@@ -70,26 +78,41 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         const char* name;
         ArchiveLayout layout;
     };
-    const auto step = [](const char* name, const QByteArray& bytes) { return std::pair{QLatin1String(name) + QString(), bytes}; };
+    const auto step = [](const char* name, const QByteArray& bytes) {
+        return std::pair{QLatin1String(name) + QString(), bytes};
+    };
     const Case cases[] = {
         {"an entry in a folder", {{step("BrindlewaxPic1.bmp", Bmp), step("sub/BrindlewaxPic1.dat", Dat)}, {}, {}}},
-        {"an entry climbing out", {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)}, {},
-                                   {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("../../BrindlewaxPic1.dat")}}}},
-        {"a bare ..", {{step("BrindlewaxPic1.bmp", Bmp), step("x", Dat)}, {}, {{QStringLiteral("x"), QStringLiteral("..")}}}},
-        {"an absolute name", {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)}, {},
-                              {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("@ABS@/BrindlewaxPic1.dat")}}}},
-        {"a link to a folder", {{step("BrindlewaxPic1.bmp", Bmp)}, {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("@OUT@")}}, {}}},
-        {"a link to a file", {{step("BrindlewaxPic1.bmp", Bmp)}, {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("/etc/hostname")}}, {}}},
-        {"an unexpected name", {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat), step("run.sh", "#!")}, {}, {}}},
+        {"an entry climbing out",
+         {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)},
+          {},
+          {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("../../BrindlewaxPic1.dat")}}}},
+        {"a bare ..",
+         {{step("BrindlewaxPic1.bmp", Bmp), step("x", Dat)}, {}, {{QStringLiteral("x"), QStringLiteral("..")}}}},
+        {"an absolute name",
+         {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)},
+          {},
+          {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("@ABS@/BrindlewaxPic1.dat")}}}},
+        {"a link to a folder",
+         {{step("BrindlewaxPic1.bmp", Bmp)}, {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("@OUT@")}}, {}}},
+        {"a link to a file",
+         {{step("BrindlewaxPic1.bmp", Bmp)},
+          {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("/etc/hostname")}},
+          {}}},
+        {"an unexpected name",
+         {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat), step("run.sh", "#!")}, {}, {}}},
         {"a backup name", {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1-sv.dat", Dat)}, {}, {}}},
-        {"a line break in a name", {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)}, {},
-                                    {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("BrindlewaxPic1.dat\nComment2 = x")}}}},
+        {"a line break in a name",
+         {{step("BrindlewaxPic1.bmp", Bmp), step("BrindlewaxPic1.dat", Dat)},
+          {},
+          {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("BrindlewaxPic1.dat\nComment2 = x")}}}},
     };
     for (const char* format : {"zip", "7z"}) {
         for (const Case& c : cases) {
             const std::string label = std::string(format) + ": " + c.name;
             QTemporaryDir root;
-            const QString work = root.filePath(QStringLiteral("a/b/work")), outside = root.filePath(QStringLiteral("a/b"));
+            const QString work = root.filePath(QStringLiteral("a/b/work")),
+                          outside = root.filePath(QStringLiteral("a/b"));
             QDir().mkpath(work);
             WriteFile(work + QStringLiteral("/IO.exe"), "converter");
             ArchiveLayout layout = c.layout;
@@ -97,7 +120,8 @@ TEST(Archive, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
             for (auto& [name, target] : layout.links) target.replace(QStringLiteral("@OUT@"), outside);
             const QString archive = work + QStringLiteral("/Project.") + QLatin1String(format);
             ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive, layout)) << label;
-            const QStringList workBefore = FilesIn(work), outsideBefore = FilesIn(outside), rootBefore = FilesIn(root.path());
+            const QStringList workBefore = FilesIn(work), outsideBefore = FilesIn(outside),
+                              rootBefore = FilesIn(root.path());
 
             QStringList extracted;
             QString error;
@@ -120,28 +144,33 @@ TEST(Archive, StepFilesComeOutAndNothingElseIsLeft) {
         const QString archive = work + QStringLiteral("/Project.7z");  // the name used whatever the format
         const QString made = root.filePath(QStringLiteral("made.")) + QLatin1String(format);
         ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), made,
-                                {{{QStringLiteral("BrindlewaxPic1.bmp"), Bmp}, {QStringLiteral("BrindlewaxPic1.dat"), Dat},
+                                {{{QStringLiteral("BrindlewaxPic1.bmp"), Bmp},
+                                  {QStringLiteral("BrindlewaxPic1.dat"), Dat},
                                   {QStringLiteral("BrindlewaxPic2.bmp"), "two"}},
                                  {},
                                  {}}));
         ASSERT_TRUE(QFile::rename(made, archive));
         QStringList extracted;
         QString error;
-        ASSERT_TRUE(ExtractStepFiles(Archiver(), archive, work, extracted, error)) << format << " " << error.toStdString();
+        ASSERT_TRUE(ExtractStepFiles(Archiver(), archive, work, extracted, error))
+            << format << " " << error.toStdString();
         extracted.sort();
         EXPECT_EQ(extracted, QStringList({QStringLiteral("BrindlewaxPic1.bmp"), QStringLiteral("BrindlewaxPic1.dat"),
                                           QStringLiteral("BrindlewaxPic2.bmp")}));
         EXPECT_EQ(ReadFile(work + QStringLiteral("/BrindlewaxPic1.bmp")), Bmp);
         EXPECT_EQ(ReadFile(work + QStringLiteral("/BrindlewaxPic2.bmp")), QByteArray("two"));
-        EXPECT_EQ(FilesIn(work), QStringList({QStringLiteral("BrindlewaxPic1.bmp"), QStringLiteral("BrindlewaxPic1.dat"),
-                                              QStringLiteral("BrindlewaxPic2.bmp"), QStringLiteral("Project.7z")}));
+        EXPECT_EQ(FilesIn(work),
+                  QStringList({QStringLiteral("BrindlewaxPic1.bmp"), QStringLiteral("BrindlewaxPic1.dat"),
+                               QStringLiteral("BrindlewaxPic2.bmp"), QStringLiteral("Project.7z")}));
     }
     // Garbage or a missing archiver: refused with a reason.
     QTemporaryDir root;
     WriteFile(root.filePath(QStringLiteral("Project.7z")), "not an archive");
     QStringList extracted;
     QString error;
-    EXPECT_FALSE(ExtractStepFiles(Archiver(), root.filePath(QStringLiteral("Project.7z")), root.path(), extracted, error));
-    EXPECT_FALSE(ExtractStepFiles(QString(), root.filePath(QStringLiteral("Project.7z")), root.path(), extracted, error));
+    EXPECT_FALSE(
+        ExtractStepFiles(Archiver(), root.filePath(QStringLiteral("Project.7z")), root.path(), extracted, error));
+    EXPECT_FALSE(
+        ExtractStepFiles(QString(), root.filePath(QStringLiteral("Project.7z")), root.path(), extracted, error));
     EXPECT_FALSE(error.isEmpty());
 }

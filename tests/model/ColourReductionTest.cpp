@@ -14,10 +14,12 @@ using namespace bw::test;
 
 TEST(ColourReduction, TheConverterGetsItsExactArguments) {
     const QString w = QStringLiteral("/tmp/my work");
-    EXPECT_EQ(ReductionArguments(w, 3, 30, false),
-              (QStringList{QStringLiteral("/tmp/my work/BrindlewaxPic3.bmp"), QStringLiteral("-w"), QStringLiteral("--o"),
-                           QStringLiteral("/tmp/my work/BrindlewaxPic0.bmp"), QStringLiteral("--c30")}));
-    EXPECT_EQ(ReductionArguments(w, 12, 255, true).mid(4), (QStringList{QStringLiteral("--c255"), QStringLiteral("--g")}));
+    EXPECT_EQ(
+        ReductionArguments(w, 3, 30, false),
+        (QStringList{QStringLiteral("/tmp/my work/BrindlewaxPic3.bmp"), QStringLiteral("-w"), QStringLiteral("--o"),
+                     QStringLiteral("/tmp/my work/BrindlewaxPic0.bmp"), QStringLiteral("--c30")}));
+    EXPECT_EQ(ReductionArguments(w, 12, 255, true).mid(4),
+              (QStringList{QStringLiteral("--c255"), QStringLiteral("--g")}));
 }
 
 namespace {
@@ -48,7 +50,8 @@ TEST(ColourReduction, ReducesThroughTheConverterThenRemovesLoneStitches) {
     picture = LoneStitchInBands();
     r = ReduceColours(picture, converter, 2, 5, true, 0);
     ASSERT_TRUE(r.reduced);
-    for (PixelColour c : picture.pixels) EXPECT_TRUE(((c >> 16) & 0xFF) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF));
+    for (PixelColour c : picture.pixels)
+        EXPECT_TRUE(((c >> 16) & 0xFF) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF));
     EXPECT_EQ(r.isolatedRate, 0.0f);
 
     // Five colours to five: the lone stitch survives the converter and the removal takes it.
@@ -71,7 +74,8 @@ TEST(ColourReduction, WithoutAConverterOrItsOutputThePictureStays) {
     EXPECT_TRUE(SamePicture(picture, LoneStitchInBands()));
 
     // The converter runs but finds no snapshot to read.
-    r = ReduceColours(picture, ConverterPaths{work, QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl")}, 7, 3, false, 0);
+    r = ReduceColours(picture, ConverterPaths{work, QStringLiteral(BW_PROGRAM_FOLDER "/Tables/PictOut.tbl")}, 7, 3,
+                      false, 0);
     EXPECT_FALSE(r.reduced);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(SamePicture(picture, LoneStitchInBands()));

@@ -15,8 +15,9 @@ void PrintTo(const QRect& r, std::ostream* os) {
 namespace bw {
 // Failures show the settings as the file would hold them.
 void PrintTo(const Settings& s, std::ostream* os) {
-    *os << "\n" << FormatConfiguration(s, s.maximized, s.window).toStdString() << "contrast "
-        << s.realisticContrast << ", palette [" << s.defaultPalette.toStdString() << "]";
+    *os << "\n"
+        << FormatConfiguration(s, s.maximized, s.window).toStdString() << "contrast " << s.realisticContrast
+        << ", palette [" << s.defaultPalette.toStdString() << "]";
 }
 }  // namespace bw
 
@@ -62,7 +63,11 @@ const KeyCase KeyCases[] = {
     {"CurFrame=-70000", [](Settings& s) { s.currentFrame = 0; }},
     {"CurFrame=&HFFFFFFFFFFFFFFFFFFFF", [](Settings& s) { s.currentFrame = 0; }},
     {"CurFrame=11", [](Settings& s) { s.currentFrame = 11; }},
-    {"EditGrid=0\r\nEditReal=9", [](Settings& s) { s.editGrid = 0; s.editRealistic = 5; }},
+    {"EditGrid=0\r\nEditReal=9",
+     [](Settings& s) {
+         s.editGrid = 0;
+         s.editRealistic = 5;
+     }},
     {"RealIcon=10", [](Settings& s) { s.stitchTexture = 10; }},
     {"RealCstr=7", [](Settings& s) { s.realisticContrast = 0.7; }},
     {"RealCstr=12", [](Settings& s) { s.realisticContrast = 1.0; }},
@@ -80,9 +85,12 @@ const KeyCase KeyCases[] = {
     {"DefInfo1=\"Jones, Smith & Co\"", [](Settings& s) { s.defaultInfo[0] = QStringLiteral("Jones, Smith & Co"); }},
     {"DefInfo2=\"say \"hi\" twice\"", [](Settings& s) { s.defaultInfo[1] = QStringLiteral("say hi twice"); }},
     {"DefInfo3=\"http://x.org/?a=b", [](Settings& s) { s.defaultInfo[2] = QStringLiteral("http://x.org/?a=b"); }},
-    {"Language=\"Fran\xE7" "ais\"", [](Settings& s) { s.language = QStringLiteral("Fran\u00E7ais"); }},
+    {"Language=\"Fran\xE7"
+     "ais\"",
+     [](Settings& s) { s.language = QStringLiteral("Fran\u00E7ais"); }},
     {"BckImage=\"\"", [](Settings& s) { s.windowTexture.clear(); }},
-    {"FldOpPic=\"/home/a b/Pictures\"", [](Settings& s) { s.openPictureFolder = QStringLiteral("/home/a b/Pictures"); }},
+    {"FldOpPic=\"/home/a b/Pictures\"",
+     [](Settings& s) { s.openPictureFolder = QStringLiteral("/home/a b/Pictures"); }},
     {"BestComp=YES\nCurrStep=YES\nSvFramed=YES\nConvPrev=YES\nMaximize=YES",
      [](Settings& s) { s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = s.maximized = true; }},
     {"ConvDist=YES", [](Settings& s) { s.conversionDistinct = true; }},
@@ -179,7 +187,9 @@ TEST(Configuration, WrittenInTheFixedOrder) {
     // The version is the program's own, whatever release this is.
     const QByteArray expected =
         "[Brindlewax Pic]\r\n"
-        "$Version=" + QByteArray(ProgramVersionText) + "\r\n"
+        "$Version=" +
+        QByteArray(ProgramVersionText) +
+        "\r\n"
         "$AutoChk=YES\r\n"
         "\r\n"
         "'-=- Interface -=-\r\n"
@@ -263,8 +273,8 @@ TEST(Configuration, WriteThenReadGivesTheSameSettings) {
     s.currentFrame = 11;
     s.editGrid = 0;
     s.editRealistic = 5;
-    s.defaultInfo = {QStringLiteral("\u00C9lodie Cr\u00E9mieux"), QStringLiteral("\u00A9 2024 Jones, Smith & Co \u20AC"),
-                     QStringLiteral("https://example.org/a=b")};
+    s.defaultInfo = {QStringLiteral("\u00C9lodie Cr\u00E9mieux"),
+                     QStringLiteral("\u00A9 2024 Jones, Smith & Co \u20AC"), QStringLiteral("https://example.org/a=b")};
     s.openPictureFolder = QStringLiteral("/a/Open pictures");
     s.savePictureFolder = QStringLiteral("/a/Save pictures");
     s.openProjectFolder = QStringLiteral("/a/Samples");

@@ -31,10 +31,12 @@ WindowColour Rgb(int r, int g, int b) { return WindowColour(r + 256 * g + 65536 
 }  // namespace
 
 TEST(Conversion, YCbCrIsTheJpegTransformRoundedAndClamped) {
-    struct Case { WindowColour c; YCbCr want; };
+    struct Case {
+        WindowColour c;
+        YCbCr want;
+    };
     const Case cases[] = {
-        {Rgb(255, 255, 255), {255, 128, 128}},
-        {Rgb(0, 0, 0), {0, 128, 128}},
+        {Rgb(255, 255, 255), {255, 128, 128}}, {Rgb(0, 0, 0), {0, 128, 128}},
         {Rgb(255, 0, 0), {76, 85, 255}},   // Cr 255.5 clamps
         {Rgb(0, 0, 255), {29, 255, 107}},  // Cb 255.5 clamps
         {Rgb(10, 20, 30), {18, 135, 122}},
@@ -50,9 +52,11 @@ TEST(Conversion, NearestThreadPrefersTheEarlierTextOnEqualDistances) {
     EXPECT_EQ(p.ColourIndex[std::size_t(k)].text, QStringLiteral("1184274"));
 
     const LoadedPalette whites = Palette({{"near", Rgb(250, 250, 250)}, {"white", Rgb(255, 255, 255)}, {"black", 0}});
-    EXPECT_EQ(whites.Threads[std::size_t(whites.ColourIndex[std::size_t(NearestThread(Rgb(255, 255, 255), whites))].thread - 1)]
-                  .Reference,
-              QStringLiteral("white"));
+    EXPECT_EQ(
+        whites
+            .Threads[std::size_t(whites.ColourIndex[std::size_t(NearestThread(Rgb(255, 255, 255), whites))].thread - 1)]
+            .Reference,
+        QStringLiteral("white"));
     EXPECT_EQ(NearestThread(0, LoadedPalette{}), -1);
 }
 
@@ -82,7 +86,8 @@ TEST(Conversion, ColoursMapToThreadsAndThePictureIsRepaintedAndCounted) {
     EXPECT_EQ(picture.pixels[0], 0xFA0A0Au);  // the preview leaves the picture alone
 
     EXPECT_EQ(ReplaceColours(picture, s, lookup, true, picture), 1);  // 0x010203 is unknown and stays
-    EXPECT_TRUE(SamePicture(picture, FromPixels(3, 2, {0xC80000, 0x808080, BackgroundMarker, 0x0000C8, 0xC80000, 0x010203})));
+    EXPECT_TRUE(
+        SamePicture(picture, FromPixels(3, 2, {0xC80000, 0x808080, BackgroundMarker, 0x0000C8, 0xC80000, 0x010203})));
     EXPECT_EQ(s.Threads[0].StitchCount, 2);
     EXPECT_EQ(s.Threads[1].StitchCount, 1);
     EXPECT_EQ(s.Threads[2].StitchCount, 1);

@@ -7,13 +7,15 @@ using namespace bw;
 using namespace bw::test;
 
 TEST(Handoff, TheVersionDecidesTheSwitch) {
-    struct Case { const char* version; bool tooOld; };
-    const Case cases[] = {{"1.07.23", false}, {"1.07.22", true}, {"1.10.00", false}, {"1.07.3", false}, {"", true},
-                          {"0.99", true}};
+    struct Case {
+        const char* version;
+        bool tooOld;
+    };
+    const Case cases[] = {{"1.07.23", false}, {"1.07.22", true}, {"1.10.00", false},
+                          {"1.07.3", false},  {"", true},        {"0.99", true}};
     for (const Case& c : cases) {
-        const CompanionCall call =
-            PlanCompanionCall(QStringLiteral("/opt/brindlewax"), QLatin1String(c.version), QStringLiteral("/w/p.uxs"),
-                              QStringLiteral("C0FFEE"));
+        const CompanionCall call = PlanCompanionCall(QStringLiteral("/opt/brindlewax"), QLatin1String(c.version),
+                                                     QStringLiteral("/w/p.uxs"), QStringLiteral("C0FFEE"));
         EXPECT_TRUE(call.installed);
         EXPECT_EQ(call.tooOld, c.tooOld) << c.version;
         EXPECT_EQ(call.program, QStringLiteral("/opt/brindlewax/Brindlewax.exe"));
@@ -21,7 +23,8 @@ TEST(Handoff, TheVersionDecidesTheSwitch) {
                                           : QStringList{QStringLiteral("/GC0FFEE"), QStringLiteral("/w/p.uxs")};
         EXPECT_EQ(call.arguments, args) << c.version;
     }
-    EXPECT_FALSE(PlanCompanionCall(QString(), QStringLiteral("1.10.00"), QStringLiteral("p.uxs"), QStringLiteral("1")).installed);
+    EXPECT_FALSE(PlanCompanionCall(QString(), QStringLiteral("1.10.00"), QStringLiteral("p.uxs"), QStringLiteral("1"))
+                     .installed);
 }
 
 TEST(Handoff, ReadSettingReadsRootsAndIniFiles) {
@@ -34,7 +37,14 @@ TEST(Handoff, ReadSettingReadsRootsAndIniFiles) {
     const QString ini = env.Root() + QStringLiteral("/my.ini");
     WriteFile(ini, "[Sect]\nName=" + QByteArray(300, 'x') + "\n");
 
-    struct Case { const char* root; const char* section; const char* name; const char* type; int status; QVariant value; };
+    struct Case {
+        const char* root;
+        const char* section;
+        const char* name;
+        const char* type;
+        int status;
+        QVariant value;
+    };
     const Case cases[] = {
         {"HKLM", "Software\\Brindlewax", "InstDir", "S", 0, QStringLiteral("/opt/brindlewax")},
         {"hklm", "software\\brindlewax", "VERSION", "s", 0, QStringLiteral("1.07.23")},
@@ -51,10 +61,13 @@ TEST(Handoff, ReadSettingReadsRootsAndIniFiles) {
         EXPECT_EQ(v.status, c.status) << c.root << " " << c.name;
         EXPECT_EQ(v.value, c.value) << c.root << " " << c.name;
     }
-    const SettingValue fromIni = ReadSetting(ini, QStringLiteral("sect"), QStringLiteral("name"), QStringLiteral("S"), QString());
+    const SettingValue fromIni =
+        ReadSetting(ini, QStringLiteral("sect"), QStringLiteral("name"), QStringLiteral("S"), QString());
     EXPECT_EQ(fromIni.status, 0);
     EXPECT_EQ(fromIni.value.toString(), QString(254, QLatin1Char('x')));
-    EXPECT_EQ(ReadSetting(ini, QStringLiteral("sect"), QStringLiteral("other"), QStringLiteral("S"), QStringLiteral("d")).value,
-              QStringLiteral("d"));
+    EXPECT_EQ(
+        ReadSetting(ini, QStringLiteral("sect"), QStringLiteral("other"), QStringLiteral("S"), QStringLiteral("d"))
+            .value,
+        QStringLiteral("d"));
     qputenv("XDG_CONFIG_DIRS", machine);
 }

@@ -46,7 +46,11 @@ QByteArray Text(const char* s) { return Bytes({0xC0 | int(qstrlen(s))}) + QByteA
 }  // namespace
 
 TEST(Palette, TaggedReferencesGiveTheirTexts) {
-    struct Case { QByteArray bytes; const char* text; bool ok; };
+    struct Case {
+        QByteArray bytes;
+        const char* text;
+        bool ok;
+    };
     const Case cases[] = {
         {Bytes({0x00, 0xD2}), "210", true},
         {Bytes({0x3F, 0x07}), "7", true},  // low bits ignored for numbers
@@ -78,13 +82,18 @@ TEST(Palette, ThreadsWithoutColourAreLeftOutAndTheIndexSortsAsText) {
     EXPECT_EQ(p.Threads[1], (PaletteThread{20, QStringLiteral("10000"), QStringLiteral("second")}));
     EXPECT_EQ(p.ReferenceItems(), (QStringList{QStringLiteral("A\tfirst"), QStringLiteral("10000\tsecond"),
                                                QStringLiteral("B5200\tthird")}));
-    const std::vector<ColourIndexItem> index{{QStringLiteral("1000"), 3}, {QStringLiteral("20"), 2}, {QStringLiteral("255"), 1}};
+    const std::vector<ColourIndexItem> index{
+        {QStringLiteral("1000"), 3}, {QStringLiteral("20"), 2}, {QStringLiteral("255"), 1}};
     EXPECT_EQ(p.ColourIndex, index);
 }
 
 TEST(Palette, DamagedOrUnusablePalettesAreRefused) {
     const QByteArray good = PaletteBytes("R", {{Text("1"), "one", 1}, {Text("2"), "two", 2}});
-    struct Case { const char* what; QByteArray bytes; PaletteProblem problem; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        PaletteProblem problem;
+    };
     const Case cases[] = {
         {"empty file", QByteArray(), PaletteProblem::Malformed},
         {"cut in the header", good.left(6), PaletteProblem::Malformed},
@@ -146,7 +155,8 @@ TEST(PaletteKeys, BinarySearchFindsEveryKeyExactly) {
         EXPECT_EQ(table.FindPaletteKey(QLatin1String(keys[i])), i + 1) << keys[i];
         EXPECT_EQ(table.Entry(i + 1)->Attr1, i);
     }
-    for (const char* absent : {"AAA", "ZZZ", "DMD", "", "dmc"}) EXPECT_EQ(table.FindPaletteKey(QLatin1String(absent)), 0) << absent;
+    for (const char* absent : {"AAA", "ZZZ", "DMD", "", "dmc"})
+        EXPECT_EQ(table.FindPaletteKey(QLatin1String(absent)), 0) << absent;
 
     // A damaged table falls back to the single default entry.
     EXPECT_FALSE(table.Parse(w.Bytes().left(w.Bytes().size() - 1)));
@@ -178,7 +188,8 @@ TEST(Palette, ShippedRangesMatchTheirColourTables) {
             const PaletteThread& t = p.Threads[static_cast<std::size_t>(i)];
             EXPECT_EQ(t.Reference, QString::fromLatin1(f[0])) << code;
             EXPECT_EQ(t.Name, QString::fromLatin1(f[1])) << code;
-            EXPECT_EQ(t.Colour, f[2].toUInt() + 256 * f[3].toUInt() + 65536 * f[4].toUInt()) << code << " " << f[0].constData();
+            EXPECT_EQ(t.Colour, f[2].toUInt() + 256 * f[3].toUInt() + 65536 * f[4].toUInt())
+                << code << " " << f[0].constData();
         }
     }
 }

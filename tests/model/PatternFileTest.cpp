@@ -40,7 +40,9 @@ PatternModel Build(const PixelBuffer& picture, const std::vector<ThreadListItem>
     return m;
 }
 
-std::uint16_t U16At(const QByteArray& b, int at) { return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8); }
+std::uint16_t U16At(const QByteArray& b, int at) {
+    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
 std::uint32_t U32At(const QByteArray& b, int at) { return U16At(b, at) | std::uint32_t(U16At(b, at + 2)) << 16; }
 
 }  // namespace
@@ -60,7 +62,8 @@ TEST(PatternModel, BuildMakesTheFabricRecordThreadRecordsAndTheGrid) {
     picture.pixels = {Red, Blue, BackgroundMarker, 0x123456, Red, Red};
     PatternInfo info;
     info.Author = QStringLiteral("Me");
-    const InfoDefaults defaults{QStringLiteral("My pattern"), true, {QStringLiteral("Not me"), QStringLiteral("(c)"), QString()}};
+    const InfoDefaults defaults{
+        QStringLiteral("My pattern"), true, {QStringLiteral("Not me"), QStringLiteral("(c)"), QString()}};
     const PatternModel m = Build(picture, Items(), info, defaults);
     EXPECT_EQ(info.Title, QStringLiteral("My pattern"));
     EXPECT_EQ(info.Author, QStringLiteral("Me"));
@@ -141,10 +144,11 @@ TEST(PatternFile, BytesFollowTheLayoutAndReadBackFieldByField) {
     EXPECT_EQ(info, before);
 
     EXPECT_EQ(bytes.left(14), QByteArray("Brindlewax UXS"));
-    const std::pair<int, std::uint32_t> u32s[] = {{14, 10500}, {24, 0}, {30, 0}, {38, 0}, {42, 0}, {58, 0}, {62, 0}, {66, 0}};
+    const std::pair<int, std::uint32_t> u32s[] = {{14, 10500}, {24, 0}, {30, 0}, {38, 0},
+                                                  {42, 0},     {58, 0}, {62, 0}, {66, 0}};
     for (auto [at, v] : u32s) EXPECT_EQ(U32At(bytes, at), v) << at;
-    const std::pair<int, std::uint16_t> u16s[] = {{18, 99}, {20, 0}, {22, 0}, {28, 0}, {46, 3}, {48, 2},
-                                                  {50, 13}, {52, 13}, {54, 2},  {56, 0}, {70, 0}, {72, 0}};
+    const std::pair<int, std::uint16_t> u16s[] = {{18, 99}, {20, 0},  {22, 0}, {28, 0}, {46, 3}, {48, 2},
+                                                  {50, 13}, {52, 13}, {54, 2}, {56, 0}, {70, 0}, {72, 0}};
     for (auto [at, v] : u16s) EXPECT_EQ(U16At(bytes, at), v) << at;
     EXPECT_EQ(bytes.mid(34, 4), QByteArray("\x00\x00\xC0\x3F", 4));
     EXPECT_EQ(U32At(bytes, 74), 8u);
@@ -156,10 +160,16 @@ TEST(PatternFile, BytesFollowTheLayoutAndReadBackFieldByField) {
     EXPECT_EQ(c.width, 3);
     EXPECT_EQ(c.height, 2);
     EXPECT_EQ(c.scale, 1.5f);
-    const std::array<QString, 10> texts{info.Author,       info.RightsNotice,  info.Title,
-                                        QStringLiteral("Bright White"), QStringLiteral("Aida"),
+    const std::array<QString, 10> texts{info.Author,
+                                        info.RightsNotice,
+                                        info.Title,
+                                        QStringLiteral("Bright White"),
+                                        QStringLiteral("Aida"),
                                         QStringLiteral(u"Made with «X»\r\nline one\r\nline two"),
-                                        QString(), QString(), info.WebSite, QString()};
+                                        QString(),
+                                        QString(),
+                                        info.WebSite,
+                                        QString()};
     EXPECT_EQ(c.texts, texts);
     EXPECT_EQ(c.threads, m.Threads);
     // Red Red | Blue Blue: one run across the row end; then the two fabric cells.
@@ -169,11 +179,15 @@ TEST(PatternFile, BytesFollowTheLayoutAndReadBackFieldByField) {
     const QByteArray tail = bytes.right(3 * 7);
     EXPECT_EQ(tail, QByteArray("\x02\x00\x01\x01\x01\x01\x00"
                                "\x02\x00\x02\x02\x02\x02\x00"
-                               "\x02\x00\x00\x00\x00\x00\x00", 21));
+                               "\x02\x00\x00\x00\x00\x00\x00",
+                               21));
 }
 
 TEST(PatternFile, RunsHoldAtMost32767Cells) {
-    struct Case { int w, h; std::vector<int> runs; };
+    struct Case {
+        int w, h;
+        std::vector<int> runs;
+    };
     const Case cases[] = {{1, 1, {1}}, {200, 200, {32767, 7233}}, {999, 999, {}}};
     for (const Case& c : cases) {
         PatternInfo info;
@@ -200,8 +214,9 @@ TEST(PatternFile, TheReaderRefusesDamagedFiles) {
     ASSERT_TRUE(ParsePatternFile(good, c));
     QByteArray longRun = good;
     longRun[longRun.size() - 7] = 5;  // 5 cells in a 4-cell pattern
-    const QByteArray cases[] = {QByteArray(), good.left(good.size() - 1), good.left(100), good + 'x', longRun,
-                                QByteArray("Brindlewax UXZ") + good.mid(14)};
+    const QByteArray cases[] = {QByteArray(),   good.left(good.size() - 1),
+                                good.left(100), good + 'x',
+                                longRun,        QByteArray("Brindlewax UXZ") + good.mid(14)};
     for (const QByteArray& bad : cases) {
         QString error;
         EXPECT_FALSE(ParsePatternFile(bad, c, &error)) << bad.size();
@@ -226,15 +241,18 @@ TEST(PatternFile, AFailedWriteSaysSoAndKeepsTheOldFile) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(WritePatternFile(path + QStringLiteral("/inside.uxs"), m, info, QString(), &error));
     EXPECT_EQ(ReadFile(path), first);
-    EXPECT_EQ(QDir(env.Root()).entryList({QStringLiteral("*.uxs*")}, QDir::Files), QStringList{QStringLiteral("rose.uxs")});
+    EXPECT_EQ(QDir(env.Root()).entryList({QStringLiteral("*.uxs*")}, QDir::Files),
+              QStringList{QStringLiteral("rose.uxs")});
 }
 
 TEST(PatternFile, TheCreatorLineNamesTheProgramAndVersion) {
     bw::TextCatalog c;
     c.Load("0FFD\nPattern made with %1\n7FFF\n");
-    EXPECT_EQ(CreatorLine(c), QStringLiteral(u"Pattern made with «Brindlewax Pic v") + QLatin1String(ProgramVersionText) +
-                                  QStringLiteral(u"»\r\n"));
+    EXPECT_EQ(CreatorLine(c), QStringLiteral(u"Pattern made with «Brindlewax Pic v") +
+                                  QLatin1String(ProgramVersionText) + QStringLiteral(u"»\r\n"));
     // Written as "1.13.00": minor and patch keep two digits, whatever the build numbers them.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d\\.\\d\\d$")).match(QLatin1String(ProgramVersionText)).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d\\.\\d\\d$"))
+                    .match(QLatin1String(ProgramVersionText))
+                    .hasMatch())
         << ProgramVersionText;
 }

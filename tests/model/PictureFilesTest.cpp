@@ -142,9 +142,9 @@ TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
     for (qsizetype i = 20; i < scrambledGif.size(); i += 5) scrambledGif[i] = char(i * 13);
     for (qsizetype i = 2; i < 54; i += 3) scrambledBmp[i] = char(0x7F);
     const std::pair<QByteArray, const char*> damaged[] = {
-        {bmp.left(bmp.size() / 2), "half.bmp"}, {gif.left(gif.size() / 2), "half.gif"},
+        {bmp.left(bmp.size() / 2), "half.bmp"},   {gif.left(gif.size() / 2), "half.gif"},
         {jpeg.left(jpeg.size() / 2), "half.jpg"}, {scrambledBmp, "scrambled.bmp"},
-        {scrambledGif, "scrambled.gif"},        {scrambledJpeg, "scrambled.jpg"},
+        {scrambledGif, "scrambled.gif"},          {scrambledJpeg, "scrambled.jpg"},
     };
     for (const auto& [bytes, name] : damaged) {
         const Loaded r = LoadBytes(bytes, QLatin1String(name));
@@ -176,7 +176,7 @@ TEST(PictureFiles, TransparentPixelsAreLaidOverWhite) {
     const Case cases[] = {
         {qRgba(10, 20, 30, 255), 0x0A141E},
         {qRgba(10, 20, 30, 0), 0xFFFFFF},
-        {qRgba(0, 0, 0, 128), 0x7F7F7F},    // 255 * 127 / 255
+        {qRgba(0, 0, 0, 128), 0x7F7F7F},     // 255 * 127 / 255
         {qRgba(255, 0, 100, 51), 0xFFCCE0},  // 0.2 of the colour, 0.8 white
     };
     QImage image(static_cast<int>(std::size(cases)), 1, QImage::Format_ARGB32);
@@ -197,10 +197,10 @@ TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {
         const char* format;  // what the file holds; nullptr: no file
     };
     const Case cases[] = {
-        {"p.bmp", PictureSave::Written, "bmp"},   {"P.BMP", PictureSave::Written, "bmp"},
-        {"p.gif", PictureSave::Written, "gif"},   {"p.jpg", PictureSave::Written, "jpeg"},
-        {"P2.JPG", PictureSave::Written, "jpeg"}, {"p.jpeg", PictureSave::NotWritten, nullptr},
-        {"p", PictureSave::NotWritten, nullptr},  {"p.png", PictureSave::NotWritten, nullptr},
+        {"p.bmp", PictureSave::Written, "bmp"},          {"P.BMP", PictureSave::Written, "bmp"},
+        {"p.gif", PictureSave::Written, "gif"},          {"p.jpg", PictureSave::Written, "jpeg"},
+        {"P2.JPG", PictureSave::Written, "jpeg"},        {"p.jpeg", PictureSave::NotWritten, nullptr},
+        {"p", PictureSave::NotWritten, nullptr},         {"p.png", PictureSave::NotWritten, nullptr},
         {"p.gif.txt", PictureSave::NotWritten, nullptr},
     };
     QTemporaryDir out;
@@ -255,8 +255,9 @@ TEST(PictureFiles, AFailedSaveLeavesNoFileAndKeepsTheOldOne) {
 
     // No converter anywhere: a failure, not a silent nothing.
     QFile::remove(failing);
-    EXPECT_EQ(WritePictureFile(p, out.path() + QStringLiteral("/b.gif"), work.Paths(work.Path() + QStringLiteral("/none"))),
-              PictureSave::Failed);
+    EXPECT_EQ(
+        WritePictureFile(p, out.path() + QStringLiteral("/b.gif"), work.Paths(work.Path() + QStringLiteral("/none"))),
+        PictureSave::Failed);
     EXPECT_FALSE(QFileInfo::exists(out.path() + QStringLiteral("/b.gif")));
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 PatternInfo SomeInfo() {
     return {QString(255, QLatin1Char('T')), QStringLiteral(u"Zoë Author"), QStringLiteral("(c) 2026"),
-            QStringLiteral("https://example.org"), QString(300, QLatin1Char('n')).replace(100, 2, QStringLiteral("\r\n"))};
+            QStringLiteral("https://example.org"),
+            QString(300, QLatin1Char('n')).replace(100, 2, QStringLiteral("\r\n"))};
 }
 
 // A working folder with its state, as the windows hold it.
@@ -41,6 +42,8 @@ struct Work {
 
 }  // namespace
 
+// Byte layouts are written field by field, several fields a line.
+// clang-format off
 TEST(ProjectFile, HeaderAndInformationBlockLayout) {
     ProjectFile p;
     p.stepCounter = 3;
@@ -130,6 +133,7 @@ TEST(ProjectFile, DamagedFilesAreRefused) {
         EXPECT_EQ(out.stepCounter, 99) << name;
     }
 }
+// clang-format on
 
 TEST(ProjectFile, SavedAndUnpackedStepsAreTheSame) {
     ASSERT_FALSE(Archiver().isEmpty());
@@ -180,7 +184,8 @@ TEST(ProjectFile, OneStepKeepsOnlyTheCurrentStateAndPutsStepOneBack) {
     Work w;
     w.Change(0x00111111);
     w.Change(0x00222222);
-    const QByteArray step1 = w.Step(QStringLiteral("BrindlewaxPic1.bmp")) + w.Step(QStringLiteral("BrindlewaxPic1.dat"));
+    const QByteArray step1 =
+        w.Step(QStringLiteral("BrindlewaxPic1.bmp")) + w.Step(QStringLiteral("BrindlewaxPic1.dat"));
     ProjectSaveOptions o;
     o.oneStep = true;
     const QString path = w.dir.filePath(QStringLiteral("one.bwp"));
@@ -276,10 +281,12 @@ TEST(ProjectFile, UnpackRefusesDamagedProjects) {
         EXPECT_FALSE(UnpackProject(path, other.path(), Archiver(), project, error)) << name;
         EXPECT_FALSE(error.isEmpty()) << name;
         EXPECT_EQ(project.stepCounter, 42) << name;
-        EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("bad.bwp")})
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("bad.bwp")})
             << name;
     }
     ProjectFile project;
-    EXPECT_FALSE(UnpackProject(w.dir.filePath(QStringLiteral("missing.bwp")), w.dir.path(), Archiver(), project, error));
+    EXPECT_FALSE(
+        UnpackProject(w.dir.filePath(QStringLiteral("missing.bwp")), w.dir.path(), Archiver(), project, error));
     EXPECT_FALSE(UnpackProject(good, w.dir.path(), QString(), project, error));
 }

@@ -12,14 +12,15 @@ using namespace bw;
 using namespace bw::test;
 
 TEST(PatternSize, LimitsFollowThe999AndTenStitchRules) {
-    struct Case { int w, h, lowest, highest, initial; };
+    struct Case {
+        int w, h, lowest, highest, initial;
+    };
     const Case cases[] = {
         {400, 300, 3, 100, 52},   // 3 % gives 12 stitches, 2 % only 8; 51.5 rounds to 52
         {1998, 500, 1, 50, 26},   // 999 / 1998 is exactly one half; 25.5 rounds to 26
         {2500, 2500, 1, 39, 20},  // 39.96
         {8, 6, 0, 100, 50},       // too small even at 100 %
-        {10, 10, 100, 100, 100},
-        {999, 20, 2, 100, 51},
+        {10, 10, 100, 100, 100}, {999, 20, 2, 100, 51},
     };
     for (const Case& c : cases) {
         const SizeLimits s = PatternSizeLimits(c.w, c.h);
@@ -58,12 +59,12 @@ PixelBuffer ReferenceBox(const PixelBuffer& s, int nw, int nh) {
         for (int i = 0; i < nw; ++i) {
             std::int64_t sum[3] = {0, 0, 0};
             for (int y = 0; y < s.height; ++y) {
-                const std::int64_t wy = overlap(std::int64_t(y) * nh, std::int64_t(y + 1) * nh, std::int64_t(j) * s.height,
-                                                std::int64_t(j + 1) * s.height);
+                const std::int64_t wy = overlap(std::int64_t(y) * nh, std::int64_t(y + 1) * nh,
+                                                std::int64_t(j) * s.height, std::int64_t(j + 1) * s.height);
                 if (!wy) continue;
                 for (int x = 0; x < s.width; ++x) {
-                    const std::int64_t wx = overlap(std::int64_t(x) * nw, std::int64_t(x + 1) * nw, std::int64_t(i) * s.width,
-                                                    std::int64_t(i + 1) * s.width);
+                    const std::int64_t wx = overlap(std::int64_t(x) * nw, std::int64_t(x + 1) * nw,
+                                                    std::int64_t(i) * s.width, std::int64_t(i + 1) * s.width);
                     const PixelColour c = s.At0(x, y);
                     for (int k = 0; k < 3; ++k) sum[k] += std::int64_t((c >> (16 - 8 * k)) & 0xFF) * wx * wy;
                 }
@@ -81,8 +82,11 @@ PixelBuffer ReferenceBox(const PixelBuffer& s, int nw, int nh) {
 }  // namespace
 
 TEST(BoxResize, EveryPixelIsTheExactAreaWeightedMean) {
-    struct Case { int w, h, nw, nh; };
-    const Case cases[] = {{7, 5, 3, 2}, {10, 10, 3, 3}, {13, 9, 13, 9}, {17, 3, 5, 1}, {4, 6, 9, 7}, {1, 1, 1, 1}, {31, 20, 7, 11}};
+    struct Case {
+        int w, h, nw, nh;
+    };
+    const Case cases[] = {{7, 5, 3, 2}, {10, 10, 3, 3}, {13, 9, 13, 9}, {17, 3, 5, 1},
+                          {4, 6, 9, 7}, {1, 1, 1, 1},   {31, 20, 7, 11}};
     unsigned seed = 5;
     for (const Case& c : cases) {
         const PixelBuffer src = Noise(c.w, c.h, seed++);
@@ -108,9 +112,14 @@ TEST(BoxResize, HalvesRoundToEvenAndEmptySizesGiveNothing) {
 }
 
 TEST(BoxResize, TheLongerSideFitsExactly) {
-    struct Case { int w, h, side, nw, nh; };
-    const Case cases[] = {{2560, 1600, 150, 150, 94}, {1600, 2560, 150, 94, 150}, {80, 60, 100, 80, 60},
-                          {1000, 3, 100, 100, 1}, {300, 300, 150, 150, 150}};
+    struct Case {
+        int w, h, side, nw, nh;
+    };
+    const Case cases[] = {{2560, 1600, 150, 150, 94},
+                          {1600, 2560, 150, 94, 150},
+                          {80, 60, 100, 80, 60},
+                          {1000, 3, 100, 100, 1},
+                          {300, 300, 150, 150, 150}};
     for (const Case& c : cases) {
         const NewSize s = FitLongerSide(c.w, c.h, c.side);
         EXPECT_EQ(s.width, c.nw) << c.w << "x" << c.h;

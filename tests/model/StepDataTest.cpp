@@ -19,6 +19,8 @@ PatternState TwoThreads() {
 
 }  // namespace
 
+// Byte layouts are written field by field, several fields a line.
+// clang-format off
 TEST(StepData, LayoutByteForByte) {
     const QByteArray expected = QByteArray::fromHex(
         "ffff"                                      // Converted -1
@@ -56,6 +58,7 @@ TEST(StepData, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.ColourCount, 0);
     EXPECT_EQ(back.Converted, 0);
 }
+// clang-format on
 
 TEST(StepData, ThePaletteCodeComesBackAsStoredBlanksAndAll) {
     for (const char* code : {"DMC", "AB ", " AB", "A B", "   "}) {
@@ -87,7 +90,8 @@ TEST(StepData, DamagedFilesLeaveTheStateAlone) {
         {"reference past the end", longReference},
         {"name length past the end", QByteArray::fromHex("0000444d43ff4142")},
     };
-    for (qsizetype cut = 1; cut < good.size(); cut += 3) cases.push_back({"cut at " + std::to_string(cut), good.left(cut)});
+    for (qsizetype cut = 1; cut < good.size(); cut += 3)
+        cases.push_back({"cut at " + std::to_string(cut), good.left(cut)});
     for (const auto& [name, bytes] : cases) {
         PatternState s = TwoThreads();
         s.PaletteName = QStringLiteral("kept");

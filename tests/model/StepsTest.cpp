@@ -44,8 +44,8 @@ Snapshot Take(const Work& w) { return {w.picture, EncodeStepData(w.pattern)}; }
 ::testing::AssertionResult SameSnapshot(const Snapshot& actual, const Snapshot& expected) {
     if (auto picture = SamePicture(actual.picture, expected.picture); !picture) return picture << " in the picture";
     if (actual.data != expected.data)
-        return ::testing::AssertionFailure() << "state " << actual.data.toHex().toStdString() << ", expected "
-                                             << expected.data.toHex().toStdString();
+        return ::testing::AssertionFailure()
+               << "state " << actual.data.toHex().toStdString() << ", expected " << expected.data.toHex().toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -71,7 +71,8 @@ TEST(Steps, SaveStepNumbersTheFilesAndDropsLaterStepsUpTo99) {
         EXPECT_EQ(w.counter, c.counter + 1);
         EXPECT_TRUE(w.Has(c.counter + 1));
         EXPECT_TRUE(SamePicture(ReadBmp(w.Pic(c.counter + 1)), w.picture)) << c.counter;
-        for (int n : c.dropped) EXPECT_FALSE(QFile::exists(w.Pic(n)) || QFile::exists(w.Dat(n))) << c.counter << " " << n;
+        for (int n : c.dropped)
+            EXPECT_FALSE(QFile::exists(w.Pic(n)) || QFile::exists(w.Dat(n))) << c.counter << " " << n;
         for (int n : c.kept) EXPECT_TRUE(w.Has(n)) << c.counter << " " << n;
     }
 }
@@ -209,7 +210,8 @@ TEST(Steps, ResetDeletesEveryStepFileAndEmptiesTheInformation) {
     for (const char* name : {"BrindlewaxPic1.bmp", "BrindlewaxPic1.dat", "BrindlewaxPic120.bmp", "BrindlewaxPic0.bmp",
                              "BrindlewaxPic1-sv.dat", "IO.exe", "Project.7z", "brindlewaxpic2.bmp"})
         WriteFile(w.dir.filePath(QLatin1String(name)), "x");
-    PatternInfo info{QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("w"), QStringLiteral("n")};
+    PatternInfo info{QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("w"),
+                     QStringLiteral("n")};
     w.counter = 7;
     ResetSteps(w.dir.path(), w.counter, info);
     EXPECT_EQ(w.counter, 0);

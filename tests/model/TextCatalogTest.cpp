@@ -26,7 +26,8 @@ Entries Load(const QByteArray& bytes) {
 std::string Show(const Entries& entries) {
     std::string s;
     for (const auto& [tag, text] : entries)
-        s += QString::number(tag, 16).toStdString() + ":[" + QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString() + "] ";
+        s += QString::number(tag, 16).toStdString() + ":[" +
+             QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString() + "] ";
     return s;
 }
 
@@ -40,17 +41,23 @@ struct LoadCase {
 
 // Literals holding NUL bytes.
 template <std::size_t N>
-QByteArray Bytes(const char (&s)[N]) { return QByteArray(s, N - 1); }
+QByteArray Bytes(const char (&s)[N]) {
+    return QByteArray(s, N - 1);
+}
 template <std::size_t N>
-QString Text(const char16_t (&s)[N]) { return QString(reinterpret_cast<const QChar*>(s), N - 1); }
+QString Text(const char16_t (&s)[N]) {
+    return QString(reinterpret_cast<const QChar*>(s), N - 1);
+}
 
 TEST(TextCatalogLoad, LineRules) {
     const QByteArray b255(255, 'x'), b256(256, 'x');
     const LoadCase cases[] = {
         {"an entry is stored when the next tag arrives",
-         "0102\nOpen\n0103\nPaste\n0104\n", {{0x0102, Q(u"Open")}, {0x0103, Q(u"Paste")}}},
+         "0102\nOpen\n0103\nPaste\n0104\n",
+         {{0x0102, Q(u"Open")}, {0x0103, Q(u"Paste")}}},
         {"a last line without a line feed is lost, so its tag does not close the entry before it",
-         "0102\nOpen\n0103\nPaste\n0104", {{0x0102, Q(u"Open")}}},
+         "0102\nOpen\n0103\nPaste\n0104",
+         {{0x0102, Q(u"Open")}}},
         {"CR LF line ends", "0102\r\nOpen\r\n0103\r\n", {{0x0102, Q(u"Open")}}},
         {"a CR not before the line feed stays", "0102\r\nA\rB\r\r\n0103\r\n", {{0x0102, Q(u"A\rB\r")}}},
         {"lines are joined by one line feed", "0001\nFirst\nSecond\n0002\n", {{1, Q(u"First\nSecond")}}},
@@ -68,16 +75,21 @@ TEST(TextCatalogLoad, LineRules) {
         {"tags sort numerically; duplicates stay",
          "7FFF\nLast\n0A00\nTen\n0100\nOne\n0A00\nAlso ten\n0000\n",
          {{0x0100, Q(u"One")}, {0x0A00, Q(u"Also ten")}, {0x0A00, Q(u"Ten")}, {0x7FFF, Q(u"Last")}}},
-        {"Windows-1252 text", "0001\n\xC9t\xE9 \x80 \x93q\x94\n0002\n", {{1, Q(u"\u00C9t\u00E9 \u20AC \u201Cq\u201D")}}},
+        {"Windows-1252 text",
+         "0001\n\xC9t\xE9 \x80 \x93q\x94\n0002\n",
+         {{1, Q(u"\u00C9t\u00E9 \u20AC \u201Cq\u201D")}}},
         {"NUL bytes stay in the text", Bytes("0001\nA\0B\n\0\n0002\n"), {{1, Text(u"A\0B\n\0")}}},
         // A line counts only when its line feed lies within its first 256 bytes.
         {"255 bytes fit", "0001\n" + b255 + "\n0002\n", {{1, QString::fromLatin1(b255)}}},
         {"256 bytes are lost", "0001\nA\n" + b256 + "\nB\n0002\n", {{1, Q(u"A\nB")}}},
         {"255 bytes and CR: the CR is the 256th byte", "0001\n" + b255 + "\r\nB\n0002\n", {{1, Q(u"B")}}},
         {"the rest after each 256-byte piece is read as the next line",
-         "0001\n" + b256 + b256 + "tail\n0002\n", {{1, Q(u"tail")}}},
+         "0001\n" + b256 + b256 + "tail\n0002\n",
+         {{1, Q(u"tail")}}},
         {"that rest can be a tag line", "0001\nA\n" + b256 + "0002\nB\n0003\n", {{1, Q(u"A")}, {2, Q(u"B")}}},
-        {"a long last line without a line feed is lost whole", "0001\nA\n0002\n" + b256 + b256 + "0003", {{1, Q(u"A")}}},
+        {"a long last line without a line feed is lost whole",
+         "0001\nA\n0002\n" + b256 + b256 + "0003",
+         {{1, Q(u"A")}}},
     };
     for (const auto& c : cases) {
         const Entries actual = Load(c.file);
@@ -155,8 +167,8 @@ TEST(TextCatalogLookup, SubstitutionPluralsAndAmpersands) {
         catalog.Load(file.toUtf8());
         catalog.showHotKeys = c.showHotKeys;
         const QString actual = catalog.LookupText(0x0100, c.texts, c.doubleAmpersands);
-        EXPECT_EQ(actual, QString::fromUtf16(c.expected))
-            << "text " << QString::fromUtf16(c.text).toStdString() << " with " << c.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(actual, QString::fromUtf16(c.expected)) << "text " << QString::fromUtf16(c.text).toStdString()
+                                                          << " with " << c.texts.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -171,7 +183,8 @@ TEST(TextCatalogLookup, MissingTagsShowTheirDigits) {
 TEST(TextCatalogLookup, BinarySearchFindsEveryTag) {
     // Tags with gaps, written in descending order.
     QByteArray file;
-    for (int tag = 0x7FFF; tag >= 0; tag -= 37) file += QByteArray::number(tag, 16).toUpper().rightJustified(4, '0') + "\nT" + QByteArray::number(tag) + '\n';
+    for (int tag = 0x7FFF; tag >= 0; tag -= 37)
+        file += QByteArray::number(tag, 16).toUpper().rightJustified(4, '0') + "\nT" + QByteArray::number(tag) + '\n';
     file += "0000\n";
     TextCatalog catalog;
     catalog.Load(file);
@@ -186,7 +199,8 @@ TEST(TextCatalogLookup, BinarySearchFindsEveryTag) {
 TEST(ListLanguages, LngFilesByNameIgnoringCase) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"French.lng", "english.lng", "Deutsch.lng", "Notes.txt", "Old.lng.bak", "Upper.LNG", "Br.pt.lng"}) {
+    for (const char* name :
+         {"French.lng", "english.lng", "Deutsch.lng", "Notes.txt", "Old.lng.bak", "Upper.LNG", "Br.pt.lng"}) {
         QFile f(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }

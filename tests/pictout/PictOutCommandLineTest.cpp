@@ -75,8 +75,9 @@ TEST_F(PictOutCommandLineTest, WrongCommandLinesShowUsageAndWriteNothing) {
 }
 
 TEST_F(PictOutCommandLineTest, StraySpacesAndEmptyArgumentsAreTolerated) {
-    const ConverterRun run = RunConverter({QString(), in_, QStringLiteral(" -w"), QString(), QStringLiteral("--o "), out_,
-                                           QStringLiteral(" --c5 "), QStringLiteral(" --g"), QStringLiteral("  ")});
+    const ConverterRun run =
+        RunConverter({QString(), in_, QStringLiteral(" -w"), QString(), QStringLiteral("--o "), out_,
+                      QStringLiteral(" --c5 "), QStringLiteral(" --g"), QStringLiteral("  ")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const auto shades = ColoursBesidesMarker(ReadBmp(out_));
     EXPECT_GE(shades.size(), 1u);
@@ -93,7 +94,10 @@ TEST_F(PictOutCommandLineTest, BadInputFilesFailWithoutWriting) {
     eightBit[28] = 8;
     QByteArray empty0x0 = BmpBytes(PixelBuffer(1, 1)).left(54);
     SetLe32(empty0x0, 18, 0), SetLe32(empty0x0, 22, 0);
-    const struct { const char* name; QByteArray bytes; } files[] = {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
         {"empty", QByteArray()},
         {"text", QByteArray("this is no picture\n")},
         {"header only", good.left(30)},
@@ -120,7 +124,8 @@ TEST_F(PictOutCommandLineTest, BadInputFilesFailWithoutWriting) {
     for (const QStringList& kind : Kinds) {
         SCOPED_TRACE(kind.first().toStdString());
         const QString noFolder = dir_.filePath(QStringLiteral("no such folder/out.bmp"));
-        for (const QStringList& paths : {QStringList{dir_.filePath(QStringLiteral("missing.bmp")), out_}, QStringList{in_, noFolder}}) {
+        for (const QStringList& paths :
+             {QStringList{dir_.filePath(QStringLiteral("missing.bmp")), out_}, QStringList{in_, noFolder}}) {
             QStringList args = QStringList{paths[0]} + kind + QStringList{QStringLiteral("--o"), paths[1]};
             if (kind.first() == QStringLiteral("-w")) args << QStringLiteral("--c8");
             const ConverterRun run = RunConverter(args);

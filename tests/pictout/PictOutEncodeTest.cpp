@@ -25,7 +25,9 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         return out;
     }
-    QString Gif(const PixelBuffer& picture) { return Convert(picture, {QStringLiteral("-g")}, QStringLiteral("out.gif")); }
+    QString Gif(const PixelBuffer& picture) {
+        return Convert(picture, {QStringLiteral("-g")}, QStringLiteral("out.gif"));
+    }
     QString Jpeg(const PixelBuffer& picture, int quality, const QString& name = QStringLiteral("out.jpg")) {
         return Convert(picture, {QStringLiteral("-j"), QStringLiteral("--jq%1").arg(quality)}, name);
     }
@@ -66,8 +68,10 @@ TEST_F(PictOutEncodeTest, JpegKeepsSizeAndColoursAndFollowsTheQuality) {
     const qint64 high = QFileInfo(Jpeg(picture, 95, QStringLiteral("high.jpg"))).size();
     EXPECT_LT(low, high);
     // Qualities outside 1..100 are clamped, not refused.
-    EXPECT_EQ(QFileInfo(Jpeg(picture, 0, QStringLiteral("zero.jpg"))).size(), QFileInfo(Jpeg(picture, 1, QStringLiteral("one.jpg"))).size());
-    EXPECT_EQ(QFileInfo(Jpeg(picture, 500, QStringLiteral("big.jpg"))).size(), QFileInfo(Jpeg(picture, 100, QStringLiteral("hundred.jpg"))).size());
+    EXPECT_EQ(QFileInfo(Jpeg(picture, 0, QStringLiteral("zero.jpg"))).size(),
+              QFileInfo(Jpeg(picture, 1, QStringLiteral("one.jpg"))).size());
+    EXPECT_EQ(QFileInfo(Jpeg(picture, 500, QStringLiteral("big.jpg"))).size(),
+              QFileInfo(Jpeg(picture, 100, QStringLiteral("hundred.jpg"))).size());
 }
 
 TEST_F(PictOutEncodeTest, JpegOfOnePixel) {

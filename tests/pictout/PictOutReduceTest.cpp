@@ -140,10 +140,12 @@ TEST_F(PictOutReduceTest, GreyGivesOnlyGreyShadesWithinTheCount) {
 
 TEST_F(PictOutReduceTest, GreyUsesTheRoundedLuma) {
     // With room for every shade, each pixel becomes 0.299 R + 0.587 G + 0.114 B rounded, halves to even.
-    struct Case { PixelColour colour; int luma; };
+    struct Case {
+        PixelColour colour;
+        int luma;
+    };
     const Case cases[] = {
-        {0x00FF0000, 76}, {0x0000FF00, 150}, {0x000000FF, 29}, {0x000A141E, 18},
-        {0x000000FA, 28},  // 28.5
+        {0x00FF0000, 76},  {0x0000FF00, 150}, {0x000000FF, 29}, {0x000A141E, 18}, {0x000000FA, 28},  // 28.5
         {0x00FFFFFF, 255}, {0x00000000, 0},
     };
     PixelBuffer picture(static_cast<int>(std::size(cases)), 1);
@@ -157,12 +159,14 @@ TEST_F(PictOutReduceTest, GreyUsesTheRoundedLuma) {
 TEST_F(PictOutReduceTest, GreyLevelsHaveTheLeastSquaredError) {
     // Small grey histograms whose best levels are easy to check by hand (the sum of squared
     // differences of every other grouping is larger).
-    struct Case { std::vector<int> values; int count; std::vector<int> expected; };
+    struct Case {
+        std::vector<int> values;
+        int count;
+        std::vector<int> expected;
+    };
     const Case cases[] = {
-        {{0, 10, 20, 100}, 2, {10, 10, 10, 100}},
-        {{0, 100, 110, 255}, 3, {0, 105, 105, 255}},
-        {{0, 0, 0, 90, 100}, 2, {0, 0, 0, 95, 95}},
-        {{100, 120, 140, 250}, 2, {120, 120, 120, 250}},
+        {{0, 10, 20, 100}, 2, {10, 10, 10, 100}},    {{0, 100, 110, 255}, 3, {0, 105, 105, 255}},
+        {{0, 0, 0, 90, 100}, 2, {0, 0, 0, 95, 95}},  {{100, 120, 140, 250}, 2, {120, 120, 120, 250}},
         {{5, 5, 5, 5, 50}, 1, {14, 14, 14, 14, 14}},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "model/pattern/PatternState.h"
 #include "image/PixelBuffer.h"
+#include "model/pattern/PatternState.h"
 
 namespace bw {
 

@@ -33,10 +33,10 @@ QString FinishedSizesText(const TextCatalog& c, NewSize size) {
     const QString lf = QStringLiteral("\n");
     QString text = c.LookupText(0x4003, {QString::number(size.width), QString::number(size.height)}) + lf;
     for (int count : FabricCounts) {
-        text += lf + c.LookupText(0x4006, {FormatRounded(size.width * 2.54 / count, 1),
-                                           FormatRounded(size.height * 2.54 / count, 1),
-                                           FormatRounded(double(size.width) / count, 1),
-                                           FormatRounded(double(size.height) / count, 1)});
+        text += lf + c.LookupText(
+                         0x4006,
+                         {FormatRounded(size.width * 2.54 / count, 1), FormatRounded(size.height * 2.54 / count, 1),
+                          FormatRounded(double(size.width) / count, 1), FormatRounded(double(size.height) / count, 1)});
         text += QLatin1Char(' ') + c.LookupText(0x4007, {QString::number(count), FormatRounded(count / 2.54, 1)});
     }
     return text;

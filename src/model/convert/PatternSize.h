@@ -17,7 +17,7 @@ inline constexpr int MaxPatternSide = 999;
 inline constexpr std::array<int, 8> FabricCounts{8, 10, 12, 13, 14, 15, 18, 20};
 
 struct SizeLimits {
-    int lowest = 0;   // 0 when even 100 % leaves the longer side under 10 stitches
+    int lowest = 0;  // 0 when even 100 % leaves the longer side under 10 stitches
     int highest = 100;
     int initial = 50;
 };

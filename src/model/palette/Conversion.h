@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "image/PixelBuffer.h"
 #include "model/palette/Palette.h"
 #include "model/pattern/PatternState.h"
-#include "image/PixelBuffer.h"
 
 namespace bw {
 

@@ -160,7 +160,10 @@ struct Iota {
     struct It {
         int v;
         int operator*() const { return v; }
-        It& operator++() { ++v; return *this; }
+        It& operator++() {
+            ++v;
+            return *this;
+        }
         bool operator!=(const It& o) const { return v != o.v; }
     };
     It begin() const { return {0}; }
@@ -169,7 +172,8 @@ struct Iota {
 
 class Chooser {
 public:
-    Chooser(const Colours& exact, const Range& r, int n) : exact_(exact), r_(r), n_(n), held_(std::size_t(r.Size()), -1) {}
+    Chooser(const Colours& exact, const Range& r, int n)
+        : exact_(exact), r_(r), n_(n), held_(std::size_t(r.Size()), -1) {}
 
     void Run(const std::function<void(float)>& progress) {
         const Colours boxes = exact_.Size() > BoxFrom ? Boxes(exact_) : Colours{};
@@ -403,7 +407,8 @@ private:
         }
         std::vector<int> order(static_cast<std::size_t>(n_));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight[std::size_t(a)] > weight[std::size_t(b)]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return weight[std::size_t(a)] > weight[std::size_t(b)]; });
         bool changed = false;
         std::vector<int> free;
         std::array<int, UpdateSieve + 1> near{};
@@ -445,10 +450,10 @@ private:
     const Colours* h_ = nullptr;  // the colours the passes run over: exact_ or its boxes
     const Range& r_;
     const int n_;
-    std::vector<int> held_;    // per range position: the group holding it, -1 when free
-    std::vector<int> chosen_;  // per group: its thread's range position
-    std::vector<int> group_;   // per colour
-    std::vector<double> diff_; // per colour: CIEDE2000 to its group's thread
+    std::vector<int> held_;     // per range position: the group holding it, -1 when free
+    std::vector<int> chosen_;   // per group: its thread's range position
+    std::vector<int> group_;    // per colour
+    std::vector<double> diff_;  // per colour: CIEDE2000 to its group's thread
 };
 
 }  // namespace

@@ -8,12 +8,12 @@
 // bin of its nearest thread by plain CIELAB distance; the threads are picked one by one, each
 // time the one that lowers the weighted CIEDE2000 difference of the bins (of the colours
 // themselves when they are few) the most: greedy facility location, no quantiser needed. Each
-// pick is then swapped for an unused thread while that lowers the difference further. Then k-means-like passes restricted to the range: every box goes
-// to the chosen thread that looks nearest (CIEDE2000 among the few nearest in CIELAB), and every
-// group takes the thread of the range that suits its members best (among those nearest its
-// mean and not held by another group; the range's order breaks ties). Last, every colour itself
-// goes to its nearest chosen thread; a thread left without colours takes the colour that fits
-// its own thread worst, with the free thread that suits it, so the picture ends with exactly N.
+// pick is then swapped for an unused thread while that lowers the difference further. Then k-means-like passes
+// restricted to the range: every box goes to the chosen thread that looks nearest (CIEDE2000 among the few nearest in
+// CIELAB), and every group takes the thread of the range that suits its members best (among those nearest its mean and
+// not held by another group; the range's order breaks ties). Last, every colour itself goes to its nearest chosen
+// thread; a thread left without colours takes the colour that fits its own thread worst, with the free thread that
+// suits it, so the picture ends with exactly N.
 #pragma once
 
 #include <functional>
@@ -31,9 +31,9 @@ enum class DistinctProblem {
 };
 
 struct DistinctThreads {
-    std::vector<int> threads;      // the chosen palette threads (numbers 1..M), in range order
-    int pictureColours = 0;        // distinct colours of the picture before, marker not counted
-    double meanDifference = 0;     // mean CIEDE2000 of each pixel against its thread
+    std::vector<int> threads;   // the chosen palette threads (numbers 1..M), in range order
+    int pictureColours = 0;     // distinct colours of the picture before, marker not counted
+    double meanDifference = 0;  // mean CIEDE2000 of each pixel against its thread
 };
 
 // Threads of the palette whose colours differ (the first in range order of equal colours kept):

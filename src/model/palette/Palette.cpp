@@ -47,8 +47,8 @@ bool UsableCode(const QString& code) {
 // Palette keys
 
 void PaletteKeys::SetDefault() {
-    entries_.assign(1, PaletteKey{QStringLiteral("DMC"), 0, 0, 0, QStringLiteral("DMC Stranded Cotton"),
-                                  QStringLiteral("DMC")});
+    entries_.assign(
+        1, PaletteKey{QStringLiteral("DMC"), 0, 0, 0, QStringLiteral("DMC Stranded Cotton"), QStringLiteral("DMC")});
     BuildIndex();
 }
 
@@ -193,8 +193,10 @@ QString DescribePaletteProblem(PaletteProblem problem, const QString& code) {
     switch (problem) {
         case PaletteProblem::None: return {};
         case PaletteProblem::Missing: return QStringLiteral("%1: no such thread palette").arg(file);
-        case PaletteProblem::Malformed: return QStringLiteral("%1: the thread palette is damaged or truncated").arg(file);
-        case PaletteProblem::NoUsableThread: return QStringLiteral("%1: the thread palette has no thread with a colour").arg(file);
+        case PaletteProblem::Malformed:
+            return QStringLiteral("%1: the thread palette is damaged or truncated").arg(file);
+        case PaletteProblem::NoUsableThread:
+            return QStringLiteral("%1: the thread palette has no thread with a colour").arg(file);
     }
     return {};
 }

@@ -134,8 +134,8 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
         return false;
     }
     QByteArray out;
-    const int code =
-        RunAndCapture(archiver, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-bd"), type, archive}, out);
+    const int code = RunAndCapture(
+        archiver, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-bd"), type, archive}, out);
     if (code != 0) {
         error = code < 0 ? QStringLiteral("the archiver could not be started")
                          : QStringLiteral("the archive cannot be read");
@@ -149,7 +149,8 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
 }
 
 bool IsStepFileName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^") + QLatin1String(StepFilePrefix) + QStringLiteral("[0-9]{1,5}\\.(bmp|dat)$"));
+    static const QRegularExpression re(QStringLiteral("^") + QLatin1String(StepFilePrefix) +
+                                       QStringLiteral("[0-9]{1,5}\\.(bmp|dat)$"));
     return re.match(name).hasMatch();
 }
 

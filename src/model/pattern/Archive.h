@@ -21,12 +21,11 @@ bool ArchiveAdd(const QString& archiver, const QString& archive, const QString& 
 struct ArchiveEntry {
     QString path;
     bool folder = false;
-    bool link = false;     // a symbolic link or another special file
+    bool link = false;  // a symbolic link or another special file
 };
 
 // Lists the entries of an archive. False when the archiver cannot read it.
-bool ArchiveList(const QString& archiver, const QString& archive, std::vector<ArchiveEntry>& entries,
-                 QString& error);
+bool ArchiveList(const QString& archiver, const QString& archive, std::vector<ArchiveEntry>& entries, QString& error);
 // Parses the archiver's technical listing ("l -slt"). False when the listing is not one, or is
 // ambiguous (a stray line or a key repeated within an entry).
 bool ParseArchiveListing(const QString& listing, std::vector<ArchiveEntry>& entries);
@@ -39,7 +38,7 @@ bool IsStepFileName(const QString& name);
 // is extracted. The files are unpacked into an empty scratch folder inside `folder` and only the
 // listed step files, as plain files, are moved into `folder`; the scratch folder is removed.
 // Returns the names moved.
-bool ExtractStepFiles(const QString& archiver, const QString& archive, const QString& folder,
-                      QStringList& extracted, QString& error);
+bool ExtractStepFiles(const QString& archiver, const QString& archive, const QString& folder, QStringList& extracted,
+                      QString& error);
 
 }  // namespace bw

@@ -92,7 +92,7 @@ SettingValue ReadSetting(const QString& root, const QString& section, const QStr
         } else if (t == QLatin1String("D")) {
             bool ok = false;
             const qint64 n = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
-                                                                                        : text.toLongLong(&ok);
+                                                                                       : text.toLongLong(&ok);
             if (ok && n >= INT32_MIN && n <= 0xFFFFFFFFLL) result.value = static_cast<qint32>(static_cast<quint32>(n));
             else result.status = 13;
         } else {

@@ -13,7 +13,8 @@
 namespace bw {
 
 QString CreatorLine(const TextCatalog& catalog) {
-    const QString program = QStringLiteral(u"«Brindlewax Pic v") + QLatin1String(ProgramVersionText) + QStringLiteral(u"»");
+    const QString program =
+        QStringLiteral(u"«Brindlewax Pic v") + QLatin1String(ProgramVersionText) + QStringLiteral(u"»");
     return catalog.LookupText(0x0FFD, {program}) + QStringLiteral("\r\n");
 }
 
@@ -88,9 +89,9 @@ QByteArray EncodePatternFile(const PatternModel& model, const PatternInfo& info,
     w.U32(0);  // list B
     w.U16(0);  // list C
     w.U16(0);  // list D
-    const QString texts[10] = {info.Author,           info.RightsNotice, info.Title,  model.FabricColour,
-                               model.Fabric,          CrLf(creatorLine + info.Notes), QString(), QString(),
-                               info.WebSite,          QString()};
+    const QString texts[10] = {
+        info.Author, info.RightsNotice, info.Title,   model.FabricColour, model.Fabric, CrLf(creatorLine + info.Notes),
+        QString(),   QString(),         info.WebSite, QString()};
     for (const QString& t : texts) Text32(w, t);
     w.U32(0);  // upper bound of list E
     if (model.Threads.empty()) Record(w, PatternThread{});

@@ -59,7 +59,8 @@ std::vector<ThreadListItem> ThreadListItems(const PatternState& state) {
     for (int i = 0; i < n; ++i) {
         const ThreadRecord& e = state.Threads[static_cast<std::size_t>(i)];
         QString text = e.Reference + QLatin1Char('\t') + e.Name;
-        const bool listed = std::any_of(items.begin(), items.end(), [&](const ThreadListItem& it) { return it.text == text; });
+        const bool listed =
+            std::any_of(items.begin(), items.end(), [&](const ThreadListItem& it) { return it.text == text; });
         if (!listed) items.push_back({std::move(text), e.ThreadColour});
     }
     return items;
@@ -136,7 +137,8 @@ void FillStitchGrid(const PixelBuffer& picture, PatternModel& model, const std::
     StitchCell* grid = model.StitchGrid.data();
     if (!fresh) {
         for (int y = 0; y < h; ++y)
-            std::fill(grid + std::size_t(y) * StitchGridSide + w, grid + std::size_t(y + 1) * StitchGridSide, StitchCell{});
+            std::fill(grid + std::size_t(y) * StitchGridSide + w, grid + std::size_t(y + 1) * StitchGridSide,
+                      StitchCell{});
         std::fill(grid + std::size_t(h) * StitchGridSide, grid + model.StitchGrid.size(), StitchCell{});
     }
     // Runs of one colour are common: the last colour found needs no search.

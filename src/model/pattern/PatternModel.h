@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "image/PixelBuffer.h"
 #include "model/palette/Conversion.h"
 #include "model/palette/Palette.h"
 #include "model/pattern/PatternInfo.h"
-#include "image/PixelBuffer.h"
 
 namespace bw {
 

@@ -26,7 +26,7 @@ inline constexpr int MaxThreads = 255;
 
 struct PatternState {
     std::int16_t Converted = 0;  // 0 a picture; any other value (-1) converted to threads
-    QString PaletteCode;          // exactly three characters
+    QString PaletteCode;         // exactly three characters
     QString PaletteName;
     std::int16_t ColourCount = 0;  // valid entries of Threads, 0..255
     // Entries 1..255 as Threads[0..254]; entries past ColourCount are stale.

@@ -4,8 +4,8 @@
 #include <QSaveFile>
 
 #include "base/Ansi.h"
-#include "model/pattern/Archive.h"
 #include "base/Bytes.h"
+#include "model/pattern/Archive.h"
 
 namespace bw {
 namespace {
@@ -168,7 +168,8 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
     if (ok) {
         // Adding to a left-over archive would carry its files into this project.
         QFile::remove(archive);
-        const QString pattern = Slash(w.folder, QLatin1String(StepFilePrefix) + (o.oneStep ? QStringLiteral("1") : QStringLiteral("*")));
+        const QString pattern =
+            Slash(w.folder, QLatin1String(StepFilePrefix) + (o.oneStep ? QStringLiteral("1") : QStringLiteral("*")));
         ok = ArchiveAdd(archiver, archive, pattern + QStringLiteral(".bmp"), error) &&
              ArchiveAdd(archiver, archive, pattern + QStringLiteral(".dat"), error);
     }

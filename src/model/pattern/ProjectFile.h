@@ -20,12 +20,12 @@ inline constexpr std::uint32_t ProjectReplayFlag = 1;
 
 struct ProjectFile {
     std::int16_t stepCounter = 0;
-    bool hasInfoBlock = true;   // false: an older file (no flags, frame or texts)
+    bool hasInfoBlock = true;  // false: an older file (no flags, frame or texts)
     std::uint32_t flags = 0;
-    int frame = -1;             // 0..255 as stored; -1 when the block holds none
-    bool hasInfo = false;       // the block held the five texts
+    int frame = -1;        // 0..255 as stored; -1 when the block holds none
+    bool hasInfo = false;  // the block held the five texts
     PatternInfo info;
-    QByteArray archive;         // a Zip or 7z archive of the step files
+    QByteArray archive;  // a Zip or 7z archive of the step files
 };
 
 // The whole file as this program writes it: always with the information block. Texts are

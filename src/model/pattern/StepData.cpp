@@ -79,7 +79,8 @@ bool DecodeStepData(QByteArrayView bytes, PatternState& state, QString& error) {
         }
     }
     // Entries past the count keep the state's previous (stale) contents, as the table always has.
-    for (int i = count; i < MaxThreads; ++i) s.Threads[static_cast<std::size_t>(i)] = state.Threads[static_cast<std::size_t>(i)];
+    for (int i = count; i < MaxThreads; ++i)
+        s.Threads[static_cast<std::size_t>(i)] = state.Threads[static_cast<std::size_t>(i)];
     state = std::move(s);
     return true;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/pattern/StepData.h"
 #include "image/BmpFile.h"
+#include "model/pattern/StepData.h"
 
 namespace bw {
 namespace {
@@ -37,8 +37,8 @@ bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
     }
     const QByteArray data = EncodeStepData(w.pattern);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-    if (!WriteFileAtomically(FsPath(StepDataPath(w.folder, w.stepCounter)), {bytes, static_cast<std::size_t>(data.size())},
-                             why, false)) {
+    if (!WriteFileAtomically(FsPath(StepDataPath(w.folder, w.stepCounter)),
+                             {bytes, static_cast<std::size_t>(data.size())}, why, false)) {
         w.stepCounter = before;
         if (error) *error = QString::fromStdString(why);
         return false;
@@ -76,7 +76,8 @@ void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info) 
     info.Clear();
     if (workFolder.isEmpty()) return;
     QDir dir(workFolder);
-    const QStringList files = dir.entryList({QLatin1String(StepFilePrefix) + QStringLiteral("*.bmp"), QLatin1String(StepFilePrefix) + QStringLiteral("*.dat")},
+    const QStringList files = dir.entryList({QLatin1String(StepFilePrefix) + QStringLiteral("*.bmp"),
+                                             QLatin1String(StepFilePrefix) + QStringLiteral("*.dat")},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : files) QFile::remove(dir.filePath(name));
 }

@@ -5,9 +5,9 @@
 
 #include <QString>
 
+#include "image/PixelBuffer.h"
 #include "model/pattern/PatternInfo.h"
 #include "model/pattern/PatternState.h"
-#include "image/PixelBuffer.h"
 
 namespace bw {
 

@@ -52,10 +52,11 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
     if (size.isValid()) {
         if (size.width() <= 0 || size.height() <= 0) return Fail(error, QStringLiteral("the picture has no pixels"));
         if (std::int64_t(size.width()) * size.height() > MaxLoadPixels)
-            return Fail(error, QStringLiteral("the picture is too large (%1 x %2 pixels; at most %3 megapixels are read)")
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(MaxLoadPixels / 1'000'000));
+            return Fail(error,
+                        QStringLiteral("the picture is too large (%1 x %2 pixels; at most %3 megapixels are read)")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(MaxLoadPixels / 1'000'000));
     }
     // Fresh memory is slow to touch the first time, and a photo is tens of megabytes: the
     // decoder is handed the PixelBuffer's own memory as its image. Decoders that produce

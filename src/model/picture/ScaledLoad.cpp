@@ -50,7 +50,8 @@ bool DecodeJpegScaled(const QByteArray& bytes, int maxSide, int oversample, Pixe
         return Fail(error, QStringLiteral("the picture cannot be decoded (%1)").arg(QString::fromLatin1(err.message)));
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     fullW = static_cast<int>(info.image_width);
     fullH = static_cast<int>(info.image_height);
@@ -92,17 +93,19 @@ int DctScaleFor(int longerSide, int maxSide, int oversample) {
 
 bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error, int oversample) {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() > 3 && file.size() < (qint64(1) << 31) && file.peek(3) == "\xFF\xD8\xFF") {
+    if (file.open(QIODevice::ReadOnly) && file.size() > 3 && file.size() < (qint64(1) << 31) &&
+        file.peek(3) == "\xFF\xD8\xFF") {
         // Mapped rather than read: a camera picture is megabytes that are looked at once.
         const uchar* mapped = file.map(0, file.size());
-        const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
-                                        : file.readAll();
+        const QByteArray bytes =
+            mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
         PixelBuffer scaled;
         int fullW = 0, fullH = 0;
         if (DecodeJpegScaled(bytes, maxSide, oversample, scaled, fullW, fullH, error)) {
             const NewSize size = FitLongerSide(fullW, fullH, maxSide);
-            out = size.width == scaled.width && size.height == scaled.height ? std::move(scaled)
-                                                                             : BoxResize(scaled, size.width, size.height);
+            out = size.width == scaled.width && size.height == scaled.height
+                      ? std::move(scaled)
+                      : BoxResize(scaled, size.width, size.height);
             return true;
         }
         // A JPEG that libjpeg refuses may still be one the picture loader reads.

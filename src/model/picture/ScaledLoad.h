@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "model/convert/PatternSize.h"
 #include "image/PixelBuffer.h"
+#include "model/convert/PatternSize.h"
 
 namespace bw {
 

@@ -123,8 +123,7 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
         bool hex = code.size() == 6;
         for (QChar ch : code) hex = hex && QLatin1String("0123456789ABCDEFabcdef").contains(ch);
         if (hex) s.handOffCode = code.toUpper();
-    }
-    else if (is("Maximize")) s.maximized = ReadBool(value);
+    } else if (is("Maximize")) s.maximized = ReadBool(value);
     else if (is("WindowSz")) ReadWindow(ReadText(value), s.window, screen);
 }
 
@@ -233,8 +232,7 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     return ToAnsi(out);
 }
 
-bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow,
-                        const QRect& windowNow) {
+bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow) {
     const QByteArray bytes = FormatConfiguration(settings, maximizedNow, windowNow);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -23,45 +23,45 @@ struct ScreenGeometry {
 };
 
 struct Settings {
-    bool autoCheck = true;                       // $AutoChk
+    bool autoCheck = true;  // $AutoChk
     // Interface
-    QString language = QStringLiteral("English");          // Language
-    QString windowTexture = QStringLiteral("_Default.jpg"); // BckImage
-    bool realisticView = true;                   // RealView
-    double realisticContrast = 0.5;              // RealCstr (tenths in the file)
-    int stitchTexture = 0;                       // RealIcon 0..10
+    QString language = QStringLiteral("English");               // Language
+    QString windowTexture = QStringLiteral("_Default.jpg");     // BckImage
+    bool realisticView = true;                                  // RealView
+    double realisticContrast = 0.5;                             // RealCstr (tenths in the file)
+    int stitchTexture = 0;                                      // RealIcon 0..10
     std::array<std::int16_t, 6> shortcuts{0, 0, 72, 71, 0, 0};  // ShortCut
-    bool inColour = false;                       // InColour
-    bool controlFocus = false;                   // CtlFocus
-    bool showHotKeys = false;                    // ShwHKeys
-    bool playSounds = false;                     // PlaySnds
-    bool crossHair = true;                       // CrssHair
-    bool magnifyingGlass = true;                 // MgnGlass
-    int magnifyIndex = 3;                        // MagnifyX 1..9
-    bool stayOpen = false;                       // StayOpen
-    int displayZoom = 0;                         // DsplZoom 0..3
-    bool showGrid = true;                        // ShowGrid
-    int currentFrame = 0;                        // CurFrame 0..11
+    bool inColour = false;                                      // InColour
+    bool controlFocus = false;                                  // CtlFocus
+    bool showHotKeys = false;                                   // ShwHKeys
+    bool playSounds = false;                                    // PlaySnds
+    bool crossHair = true;                                      // CrssHair
+    bool magnifyingGlass = true;                                // MgnGlass
+    int magnifyIndex = 3;                                       // MagnifyX 1..9
+    bool stayOpen = false;                                      // StayOpen
+    int displayZoom = 0;                                        // DsplZoom 0..3
+    bool showGrid = true;                                       // ShowGrid
+    int currentFrame = 0;                                       // CurFrame 0..11
     // Edit
-    int editGrid = 3;                            // EditGrid 0..3
-    int editRealistic = 4;                       // EditReal 0..5
-    std::array<QString, 3> defaultInfo;          // DefInfo1..3: Author, RightsNotice, WebSite
+    int editGrid = 3;                    // EditGrid 0..3
+    int editRealistic = 4;               // EditReal 0..5
+    std::array<QString, 3> defaultInfo;  // DefInfo1..3: Author, RightsNotice, WebSite
     // Main
-    QString openPictureFolder;                   // FldOpPic
-    QString savePictureFolder;                   // FldSvPic
-    QString openProjectFolder;                   // FldOpPrj
-    QString saveProjectFolder;                   // FldSvPrj
-    bool archive7z = false;                      // BestComp: YES 7z, NO Zip
-    bool oneStep = false;                        // CurrStep
-    bool saveFramed = false;                     // SvFramed
+    QString openPictureFolder;                       // FldOpPic
+    QString savePictureFolder;                       // FldSvPic
+    QString openProjectFolder;                       // FldOpPrj
+    QString saveProjectFolder;                       // FldSvPrj
+    bool archive7z = false;                          // BestComp: YES 7z, NO Zip
+    bool oneStep = false;                            // CurrStep
+    bool saveFramed = false;                         // SvFramed
     QString defaultPalette = QStringLiteral("DMC");  // DefltPal, always three characters
-    bool conversionPreview = false;              // ConvPrev
-    bool conversionDistinct = false;             // ConvDist: one thread per picture colour
+    bool conversionPreview = false;                  // ConvPrev
+    bool conversionDistinct = false;                 // ConvDist: one thread per picture colour
     // HandOff: the six hexadecimal digits of the companion program's hand-off switch.
     // Read when the file has it, never written, so the default serves unless set by hand.
     QString handOffCode = QStringLiteral("B7E51A");
-    bool maximized = false;                      // Maximize
-    QRect window;                                // WindowSz: left, top, width, height in twips
+    bool maximized = false;  // Maximize
+    QRect window;            // WindowSz: left, top, width, height in twips
 
     bool operator==(const Settings&) const = default;
 };
@@ -77,7 +77,6 @@ void ReadConfiguration(const QString& path, Settings& settings, const ScreenGeom
 QByteArray FormatConfiguration(const Settings& settings, bool maximizedNow, const QRect& windowNow);
 // Writes to a temporary file beside `path` and renames it; false when that failed (the old
 // file is then untouched).
-bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow,
-                        const QRect& windowNow);
+bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow);
 
 }  // namespace bw

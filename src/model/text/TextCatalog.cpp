@@ -143,7 +143,8 @@ QString ApplyPlurals(QString text, QChar digit, const QString& value) {
             continue;
         }
         const QString marker = text.mid(start, close - start + 1);
-        const QString replacement = plural ? text.mid(comma + 1, close - comma - 1) : text.mid(open + 1, comma - open - 1);
+        const QString replacement =
+            plural ? text.mid(comma + 1, close - comma - 1) : text.mid(open + 1, comma - open - 1);
         // Every replacement removes at least one ")" and inserts none, so this ends.
         text = ReplaceAll(marker, replacement, text);
         from = 0;
@@ -187,9 +188,8 @@ QStringList ListLanguages(const QString& languagesFolder) {
                       QDir::Files | QDir::CaseSensitive | QDir::Readable);
     QStringList names;
     for (const QFileInfo& info : folder.entryInfoList()) names += info.completeBaseName();
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
 }
 

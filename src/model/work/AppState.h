@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "base/Folders.h"
-#include "model/work/CommandLine.h"
 #include "model/palette/Palette.h"
 #include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
+#include "model/work/CommandLine.h"
 #include "model/work/Work.h"
 
 namespace bw {
@@ -24,8 +24,8 @@ struct AppState {
     double twipsPerPixelY = 15;
     int spaceWidthTwips = 0;  // one space in the main window's font
 
-    bool skipNextActivation = false; // SkipNextActivation
-    bool muteNextSound = false;      // MuteNextSound
+    bool skipNextActivation = false;  // SkipNextActivation
+    bool muteNextSound = false;       // MuteNextSound
     bool shuttingDown = false;
     bool automaticUpdateCheck = false;  // the start-up update check is running
     CommandLineRequest request;

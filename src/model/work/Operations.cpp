@@ -127,10 +127,11 @@ Convertible CountForConversion(Work& work, const Progress& progress) {
 ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags, const Progress& progress) {
     ThreadsOutcome out;
     if (std::max(work.picture.width, work.picture.height) > MaxPatternSide) {
-        out.op = OpResult::Refused(QStringLiteral("the picture is %1 x %2 pixels; a pattern has at most %3 stitches a side")
-                                       .arg(work.picture.width)
-                                       .arg(work.picture.height)
-                                       .arg(MaxPatternSide));
+        out.op =
+            OpResult::Refused(QStringLiteral("the picture is %1 x %2 pixels; a pattern has at most %3 stitches a side")
+                                  .arg(work.picture.width)
+                                  .arg(work.picture.height)
+                                  .arg(MaxPatternSide));
         return out;
     }
     const int most = std::min(MaxThreads, DistinctThreadColours(palette));
@@ -145,13 +146,15 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
     const DistinctProblem problem = ReduceToDistinctThreads(picture, palette, n, chosen, progress);
     out.pictureColours = chosen.pictureColours;
     if (problem == DistinctProblem::TooFewColours) {
-        out.op = OpResult::Refused(QStringLiteral("the picture has %1 colours, fewer than the %2 distinct threads asked for")
-                                       .arg(chosen.pictureColours)
-                                       .arg(n));
+        out.op =
+            OpResult::Refused(QStringLiteral("the picture has %1 colours, fewer than the %2 distinct threads asked for")
+                                  .arg(chosen.pictureColours)
+                                  .arg(n));
         return out;
     }
     if (problem != DistinctProblem::None) {
-        out.op = OpResult::Refused(QStringLiteral("the palette %1 cannot give %2 distinct threads").arg(palette.Code).arg(n));
+        out.op = OpResult::Refused(
+            QStringLiteral("the palette %1 cannot give %2 distinct threads").arg(palette.Code).arg(n));
         return out;
     }
     out.meanDifference = chosen.meanDifference;
@@ -217,8 +220,8 @@ OpResult ConvertToThreads(Work& work, const WorkEnv& env, ColourLookup lookup, c
 void RebuildPatternModel(Work& work, const WorkEnv& env, const Progress& progress) {
     static const PaletteKeys noKeys;
     const InfoDefaults defaults{env.defaultTitle, work.infoDefaults, env.defaultInfo};
-    BuildPatternModel(ThreadListItems(work.pattern), work.picture, work.pattern.PaletteCode, env.keys ? *env.keys : noKeys,
-                      work.info, defaults, work.model, progress);
+    BuildPatternModel(ThreadListItems(work.pattern), work.picture, work.pattern.PaletteCode,
+                      env.keys ? *env.keys : noKeys, work.info, defaults, work.model, progress);
 }
 
 ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, ProjectNaming naming,
@@ -307,6 +310,8 @@ StepMove Move(Work& work, const WorkEnv& env, bool undo, QString* error, const P
 StepMove Undo(Work& work, const WorkEnv& env, QString* error, const Progress& progress) {
     return Move(work, env, true, error, progress);
 }
-StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress) { return Move(work, env, false, nullptr, progress); }
+StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress) {
+    return Move(work, env, false, nullptr, progress);
+}
 
 }  // namespace bw

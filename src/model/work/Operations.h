@@ -27,11 +27,11 @@ using Progress = std::function<void(float)>;
 // program folder, the palette keys, and the texts the pattern model and file take.
 struct WorkEnv {
     ConverterPaths converter;
-    QString archiver;                      // "" when no archiver was found
-    const PaletteKeys* keys = nullptr;     // nullptr: no key entries
-    QString defaultTitle;                  // text 2F01, the title of a pattern without one
-    std::array<QString, 3> defaultInfo;    // defaults of Author, RightsNotice, WebSite
-    QString creatorLine;                   // the line the pattern file puts before the notes
+    QString archiver;                    // "" when no archiver was found
+    const PaletteKeys* keys = nullptr;   // nullptr: no key entries
+    QString defaultTitle;                // text 2F01, the title of a pattern without one
+    std::array<QString, 3> defaultInfo;  // defaults of Author, RightsNotice, WebSite
+    QString creatorLine;                 // the line the pattern file puts before the notes
 };
 
 // The environment of the window program (its folders, keys, language and settings).
@@ -98,12 +98,12 @@ Convertible CountForConversion(Work& work, const Progress& progress = {});
 // stitches; `threads` then says how many are left.
 struct ThreadsOutcome {
     OpResult op;
-    ColourLookup lookup;          // for ConvertToThreads
-    int threads = 0;              // distinct threads in the picture after the removal
-    int pictureColours = 0;       // distinct colours of the picture before
-    double meanDifference = 0;    // mean CIEDE2000 per pixel before the removal
+    ColourLookup lookup;        // for ConvertToThreads
+    int threads = 0;            // distinct threads in the picture after the removal
+    int pictureColours = 0;     // distinct colours of the picture before
+    double meanDifference = 0;  // mean CIEDE2000 per pixel before the removal
     int singlesReplaced = 0;
-    float isolatedRate = 0;       // as the colour reduction reports it
+    float isolatedRate = 0;  // as the colour reduction reports it
 };
 ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags,
                                const Progress& progress = {});

@@ -49,7 +49,7 @@ struct Work {
     PatternInfo info;           // PatternInfo of the current pattern
     bool infoDefaults = false;  // fill empty pattern information from the defaults
     std::uint32_t projectFlags = 0;
-    PatternModel model;         // the pattern model of a converted work
+    PatternModel model;  // the pattern model of a converted work
 
     QString picturePath;  // PicturePath: "", a marker or a file
     QString projectPath;  // ProjectPath: "", "<prj>" or a file

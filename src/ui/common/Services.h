@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "model/text/Messages.h"
 #include "base/Seams.h"
+#include "model/text/Messages.h"
 
 class QDialog;
 class QSoundEffect;
@@ -30,12 +30,12 @@ public:
 };
 
 struct FileRequest {
-    bool save = false;   // a save dialog asks before overwriting
+    bool save = false;            // a save dialog asks before overwriting
     bool refuseReadOnly = false;  // an open dialog does not accept a read-only file
     QString title;
-    QString folder;      // start folder
-    QString fileName;    // proposed name; a full path starts in its own folder
-    QStringList filters; // "Pictures (*.bmp *.gif *.jpg)"
+    QString folder;       // start folder
+    QString fileName;     // proposed name; a full path starts in its own folder
+    QStringList filters;  // "Pictures (*.bmp *.gif *.jpg)"
 };
 
 // The dialog filters from the program's filter text, descriptions and patterns separated by

@@ -12,8 +12,8 @@ namespace bw {
 void PlaySound(AppContext& ctx, int number, bool wait) {
     AppState& s = ctx.state;
     if (s.settings.playSounds && !s.muteNextSound && ctx.services.sound) {
-        const QString file = s.folders.Sub(QStringLiteral("Sounds")) +
-                             QStringLiteral("/BrindlewaxPic%1.wav").arg(number);
+        const QString file =
+            s.folders.Sub(QStringLiteral("Sounds")) + QStringLiteral("/BrindlewaxPic%1.wav").arg(number);
         ctx.services.sound->Play(file, wait);
     }
     s.muteNextSound = false;

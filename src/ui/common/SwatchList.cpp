@@ -92,7 +92,8 @@ std::optional<SwatchDraw> UpdateSwatchColumn(SwatchColumn& column, int slot, int
 int KeepRowInViewTop(int selected, int top, int count, int fitRows) {
     // With room for a single row, scrolling would hide the selection itself.
     if (selected < 0 || selected >= count || fitRows < 2) return top;
-    if (selected == top + fitRows - 1 && selected >= fitRows - 1) return std::min(top + 1, std::max(0, count - fitRows));
+    if (selected == top + fitRows - 1 && selected >= fitRows - 1)
+        return std::min(top + 1, std::max(0, count - fitRows));
     if (selected == top && top > 0) return top - 1;
     return top;
 }

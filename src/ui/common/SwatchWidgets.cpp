@@ -36,7 +36,8 @@ public:
         const QString name = tab < 0 ? QString() : text.mid(tab + 1);
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect r = opt.rect.adjusted(2, 0, -2, 0);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, key);
         if (!name.isEmpty()) {

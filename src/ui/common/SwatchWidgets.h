@@ -35,7 +35,7 @@ void SetListTabStop(QListWidget* list, double keyWidth, double spaceWidth);
 
 // The timer's column update for one swatch list (slot 0..5); the drawn rows, or nothing when
 // the list had not scrolled.
-std::optional<SwatchDraw> UpdateSwatchList(SwatchList& swatches, int slot, double twipsPerPixelX,
-                                           double twipsPerPixelY, const RealisticSwatch& realistic = {});
+std::optional<SwatchDraw> UpdateSwatchList(SwatchList& swatches, int slot, double twipsPerPixelX, double twipsPerPixelY,
+                                           const RealisticSwatch& realistic = {});
 
 }  // namespace bw

@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "model/work/AppState.h"
 #include "base/Shared.h"
 #include "model/convert/ColourCount.h"
 #include "model/convert/ColourReduction.h"
+#include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 
 namespace bw {
@@ -23,7 +23,8 @@ constexpr double SliderLeft = 150, SliderTop = 900, SliderWidth = 6030, SliderHe
 
 }  // namespace
 
-PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount) : ConvertDialog(ctx, owner, QStringLiteral("PtnColors")) {
+PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount)
+    : ConvertDialog(ctx, owner, QStringLiteral("PtnColors")) {
     const TextCatalog& c = ctx.state.catalog;
     for (int i = 0; i < 2; ++i) {
         cLgd[i] = new QLabel(this);
@@ -50,7 +51,8 @@ PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount) : Convert
 
     setWindowTitle(c.LookupText(0x5000));
     ApplyCaptions(this, c);
-    const QString count = colourCount < TooManyColours ? QString::number(colourCount) : c.LookupText(0x5008, {QStringLiteral("255")});
+    const QString count =
+        colourCount < TooManyColours ? QString::number(colourCount) : c.LookupText(0x5008, {QStringLiteral("255")});
     cLgd[0]->setText(c.LookupText(0x5002, {count}));
     Centre(cLgd[0], 150);
     const int initial = static_cast<int>(RoundHalfEven((colourCount + 3) / 2.0));

@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "model/work/AppState.h"
-#include "model/text/Messages.h"
-#include "model/picture/PictureFiles.h"
-#include "ui/common/SwatchWidgets.h"
+#include "model/convert/PatternSize.h"
 #include "model/palette/Conversion.h"
 #include "model/palette/DistinctThreads.h"
-#include "model/convert/PatternSize.h"
+#include "model/picture/PictureFiles.h"
+#include "model/text/Messages.h"
+#include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/SwatchWidgets.h"
 
 namespace bw {
 namespace {
@@ -180,7 +180,8 @@ void PtnConv::OnPaletteChosen() {
     s.settings.defaultPalette = s.work.pattern.PaletteCode;
 
     cFls->clear();
-    const PaletteProblem problem = LoadPalette(s.folders.Sub(QStringLiteral("Palettes")), s.work.pattern.PaletteCode, palette_);
+    const PaletteProblem problem =
+        LoadPalette(s.folders.Sub(QStringLiteral("Palettes")), s.work.pattern.PaletteCode, palette_);
     usable_ = problem == PaletteProblem::None;
     cBtn[1]->setEnabled(usable_);
     if (!usable_) {
@@ -188,7 +189,8 @@ void PtnConv::OnPaletteChosen() {
         WriteTitles();
         preview_ = PixelBuffer();
         cPic[1]->clear();
-        ShowMessage(ctx_, this, MsgPaletteUnusable, s.work.pattern.PaletteName.isEmpty() ? s.work.pattern.PaletteCode : s.work.pattern.PaletteName);
+        ShowMessage(ctx_, this, MsgPaletteUnusable,
+                    s.work.pattern.PaletteName.isEmpty() ? s.work.pattern.PaletteCode : s.work.pattern.PaletteName);
         return;
     }
     const QFontMetrics metrics(host_.OwnerWidget()->font());

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "model/palette/Conversion.h"
-#include "ui/common/SwatchList.h"
-#include "ui/dialogs/PtnConvHost.h"
-#include "ui/dialogs/DialogBase.h"
 #include "model/palette/Palette.h"
+#include "ui/common/SwatchList.h"
+#include "ui/dialogs/DialogBase.h"
+#include "ui/dialogs/PtnConvHost.h"
 
 class QCheckBox;
 class QLabel;

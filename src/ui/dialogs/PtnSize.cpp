@@ -56,8 +56,9 @@ void PtnSize::OnChange() {
     const int p = cSld->value();
     cLgd[1]->setText(FinishedSizesText(ctx_.state.catalog, ScaledSize(w_, h_, p)));
     // A language whose fabric lines are wider than the dialog widens it, so no line is cut.
-    const double needed = QFontMetrics(cLgd[1]->font()).boundingRect(QRect(), 0, cLgd[1]->text()).width() *
-                              ctx_.state.twipsPerPixelX + 300;
+    const double needed =
+        QFontMetrics(cLgd[1]->font()).boundingRect(QRect(), 0, cLgd[1]->text()).width() * ctx_.state.twipsPerPixelX +
+        300;
     if (needed > ClientWidthTwips()) Layout(needed);
     Centre(cLgd[1], SliderTop + SliderHeight + 240);
     cBtn[1]->setEnabled(p != 100);

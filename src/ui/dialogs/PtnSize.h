@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ui/dialogs/DialogBase.h"
 #include "model/convert/PatternSize.h"
+#include "ui/dialogs/DialogBase.h"
 
 class QLabel;
 class QScrollBar;

@@ -42,5 +42,4 @@ struct MenuRule {
 
 std::vector<MenuRule> MenuRules(const AvailabilityInput& in);
 
-
 }  // namespace bw

@@ -9,9 +9,7 @@
 
 namespace bw {
 
-void PlaySound(AppContext& ctx, Sound sound) {
-    PlaySound(ctx, static_cast<int>(sound), sound == Sound::CommandStarts);
-}
+void PlaySound(AppContext& ctx, Sound sound) { PlaySound(ctx, static_cast<int>(sound), sound == Sound::CommandStarts); }
 
 BusyScope::BusyScope() { SetBusy(true); }
 
@@ -23,7 +21,8 @@ void BusyScope::End() {
     SetBusy(false);
 }
 
-CommandFrame::CommandFrame(AppContext& ctx, QWidget& window, MainView& view) : ctx_(ctx), window_(window), view_(view) {}
+CommandFrame::CommandFrame(AppContext& ctx, QWidget& window, MainView& view)
+    : ctx_(ctx), window_(window), view_(view) {}
 
 bool CommandFrame::SaveStep(bool dataOnly, bool dropLater) {
     AppState& s = ctx_.state;

@@ -179,7 +179,8 @@ void FileCommands::BlankProject(int index) {
     AppState& s = frame_.Context().state;
     if (!AskToSave()) return;
     frame_.View().EndTool();
-    OpenProject(s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) + QStringLiteral(".bwp"),
+    OpenProject(s.folders.Sub(QStringLiteral("Templates")) + QLatin1Char('/') + QLatin1String(sizes[index - 1]) +
+                    QStringLiteral(".bwp"),
                 ProjectNaming::Unnamed);
 }
 
@@ -213,7 +214,8 @@ void FileCommands::SavePicture() {
         result = WritePictureFile(source, s.work.picturePath, converter);
     }
     // A save that wrote nothing is said, naming the file; the file that stood there is intact.
-    if (result == PictureSave::Failed) ShowMessage(ctx, &frame_.Window(), MsgPictureNotSaved, SplitPath(KeepName, s.work.picturePath));
+    if (result == PictureSave::Failed)
+        ShowMessage(ctx, &frame_.Window(), MsgPictureNotSaved, SplitPath(KeepName, s.work.picturePath));
 }
 
 void FileCommands::CopyToClipboard() {
@@ -224,8 +226,8 @@ void FileCommands::CopyToClipboard() {
 
 void FileCommands::SavePatternAs() {
     AppState& s = frame_.Context().state;
-    const QString path = AskSaveInProjectFolder(0x1005, PatternFilter,
-                                                IsRealProjectPath(s.work.projectPath) ? s.work.patternPath : QStringLiteral("Pattern"));
+    const QString path = AskSaveInProjectFolder(
+        0x1005, PatternFilter, IsRealProjectPath(s.work.projectPath) ? s.work.patternPath : QStringLiteral("Pattern"));
     if (path.isEmpty()) return;
     s.work.patternPath = path;
     WritePatternFile();
@@ -237,7 +239,9 @@ QImage FileCommands::SourceImage() const {
     return PixelsToImage(FramedView(frame_.View(), s, framed) ? framed : s.work.picture);
 }
 
-void FileCommands::WritePatternFile() { WritePattern(frame_.Context(), &frame_.Window(), frame_.Context().state.work.patternPath); }
+void FileCommands::WritePatternFile() {
+    WritePattern(frame_.Context(), &frame_.Window(), frame_.Context().state.work.patternPath);
+}
 
 void FileCommands::ViewAndPrint() {
     AppContext& ctx = frame_.Context();
@@ -250,8 +254,12 @@ void FileCommands::ViewAndPrint() {
         BusyScope busy;
         written = WritePattern(ctx, &window, pattern);
         const QString section = QStringLiteral("Software\\Brindlewax");
-        instDir = ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("InstDir"), QStringLiteral("S"), QString()).value.toString();
-        version = ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("Version"), QStringLiteral("S"), QString()).value.toString();
+        instDir =
+            ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("InstDir"), QStringLiteral("S"), QString())
+                .value.toString();
+        version =
+            ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("Version"), QStringLiteral("S"), QString())
+                .value.toString();
     }
     // Without a pattern file the companion would show nothing, or an older pattern.
     if (!written) return;
@@ -303,8 +311,8 @@ void FileCommands::SaveProjectCommand() {
 
 void FileCommands::SaveProjectAsCommand() {
     AppState& s = frame_.Context().state;
-    const QString path = AskSaveInProjectFolder(0x1004, ProjectFilter,
-                                                IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project"));
+    const QString path = AskSaveInProjectFolder(
+        0x1004, ProjectFilter, IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project"));
     if (path.isEmpty()) return;
     s.work.projectPath = path;
     SaveProject();

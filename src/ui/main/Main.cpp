@@ -61,9 +61,9 @@ void Main::Load(const QStringList& arguments) {
         const QRect g = screen->geometry(), a = screen->availableGeometry();
         s.screen.screenWidth = static_cast<int>(g.width() * s.twipsPerPixelX);
         s.screen.screenHeight = static_cast<int>(g.height() * s.twipsPerPixelY);
-        s.screen.workArea = QRect(static_cast<int>(a.x() * s.twipsPerPixelX), static_cast<int>(a.y() * s.twipsPerPixelY),
-                                  static_cast<int>(a.width() * s.twipsPerPixelX),
-                                  static_cast<int>(a.height() * s.twipsPerPixelY));
+        s.screen.workArea =
+            QRect(static_cast<int>(a.x() * s.twipsPerPixelX), static_cast<int>(a.y() * s.twipsPerPixelY),
+                  static_cast<int>(a.width() * s.twipsPerPixelX), static_cast<int>(a.height() * s.twipsPerPixelY));
     }
 
     // 1. Minimum size 9600 x 7200 twips; the window fades in from opacity 90.
@@ -85,7 +85,8 @@ void Main::Load(const QStringList& arguments) {
     const QRect wa = s.screen.workArea;
     const int w = s.screen.designWidth, h = s.screen.designHeight;
     const int waRight = wa.x() + wa.width(), waBottom = wa.y() + wa.height();
-    s.settings.window = QRect(static_cast<int>(wa.x() + (waRight - w) * 0.5), static_cast<int>(wa.y() + (waBottom - h) * 0.5), w, h);
+    s.settings.window =
+        QRect(static_cast<int>(wa.x() + (waRight - w) * 0.5), static_cast<int>(wa.y() + (waBottom - h) * 0.5), w, h);
 
     // 12. Defaults that depend on the folders.
     s.settings.openPictureFolder = SpecialFolder(PicturesFolder, true);
@@ -158,7 +159,8 @@ QRect Main::GeometryTwips() const {
     // As the start-up places the window: move() takes the frame's corner, resize() the client
     // size. The client's own corner lies inside the frame and would shift the window each run.
     const QRect g(pos(), size());
-    return QRect(static_cast<int>(std::lround(g.x() * s.twipsPerPixelX)), static_cast<int>(std::lround(g.y() * s.twipsPerPixelY)),
+    return QRect(static_cast<int>(std::lround(g.x() * s.twipsPerPixelX)),
+                 static_cast<int>(std::lround(g.y() * s.twipsPerPixelY)),
                  static_cast<int>(std::lround(g.width() * s.twipsPerPixelX)),
                  static_cast<int>(std::lround(g.height() * s.twipsPerPixelY)));
 }

@@ -29,7 +29,8 @@
 namespace bw {
 namespace {
 
-QAction* AddItem(QMenu* menu, std::map<int, QAction*>& array, int index, const char* tag, const char* shortcut = nullptr) {
+QAction* AddItem(QMenu* menu, std::map<int, QAction*>& array, int index, const char* tag,
+                 const char* shortcut = nullptr) {
     QAction* a = nullptr;
     if (!tag) {
         a = menu->addSeparator();
@@ -64,7 +65,8 @@ template <typename Handler>
 void ConnectArray(MainMenus* menus, const std::map<int, QAction*>& array, Handler handler) {
     for (const auto& [index, action] : array) {
         if (action->isSeparator() || action->menu()) continue;
-        QObject::connect(action, &QAction::triggered, menus, [menus, handler, index = index] { (menus->*handler)(index); });
+        QObject::connect(action, &QAction::triggered, menus,
+                         [menus, handler, index = index] { (menus->*handler)(index); });
     }
 }
 
@@ -85,8 +87,7 @@ bool ClipboardHasBitmap() {
 
 }  // namespace
 
-MainMenus::MainMenus(AppContext& ctx, QMainWindow& window, MainView& view)
-    : ctx_(ctx), window_(window), view_(view) {}
+MainMenus::MainMenus(AppContext& ctx, QMainWindow& window, MainView& view) : ctx_(ctx), window_(window), view_(view) {}
 
 MainMenus::~MainMenus() = default;
 
@@ -139,9 +140,9 @@ void MainMenus::Build() {
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorMirror), nullptr);
     QMenu* effect = AddSubmenu(m_Tools, m_ToolsOp, Index(ToolsOp::Effect), "021C", "m_Effect");
     const std::pair<int, const char*> effects[] = {
-        {0, "0222"},  {1, "021D"},  {2, "021E"},  {3, "021F"},  {4, "0220"},  {5, "0221"},
-        {10, nullptr}, {11, "0231"}, {12, "0232"}, {13, "0233"}, {14, "0234"}, {15, "0235"},
-        {16, "0236"}, {20, nullptr}, {21, "0241"}, {22, "0242"}, {30, nullptr}, {31, "0244"}, {32, "0245"}};
+        {0, "0222"},  {1, "021D"},  {2, "021E"},   {3, "021F"},  {4, "0220"},  {5, "0221"},  {10, nullptr},
+        {11, "0231"}, {12, "0232"}, {13, "0233"},  {14, "0234"}, {15, "0235"}, {16, "0236"}, {20, nullptr},
+        {21, "0241"}, {22, "0242"}, {30, nullptr}, {31, "0244"}, {32, "0245"}};
     for (const auto& [i, tag] : effects) AddItem(effect, m_Effect, i, tag);
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorEffect), nullptr);
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::AdjustSize), "0214");
@@ -204,7 +205,8 @@ void MainMenus::Build() {
 
     // Opening an Options submenu counts as a click on its item.
     for (OptionOpt i : {OptionOpt::Language, OptionOpt::Textures, OptionOpt::SavingProject, OptionOpt::DisplayZoom})
-        connect(m_OptionOpt[Index(i)]->menu(), &QMenu::aboutToShow, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
+        connect(m_OptionOpt[Index(i)]->menu(), &QMenu::aboutToShow, this,
+                [this] { PlaySound(ctx_, Sound::CommandStarts); });
     connect(m_Textr[2], &QAction::triggered, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
     view_.SetToolsMenu(m_Tools->menuAction());
 }
@@ -396,4 +398,3 @@ void MainMenus::OnZoom(int index) {
 }
 
 }  // namespace bw
-

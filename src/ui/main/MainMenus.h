@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ui/common/Shell.h"

@@ -470,7 +470,8 @@ void MainView::RedrawView() {
     // The palette panel and the frame chooser.
     const double chTw = client->height() * s.twipsPerPixelY;
     const int threads = converted ? threadCount : 0;
-    const int rows = PaletteRows(threads, chTw, layout.panelTop * s.twipsPerPixelY, cD0Frm->height() * s.twipsPerPixelY);
+    const int rows =
+        PaletteRows(threads, chTw, layout.panelTop * s.twipsPerPixelY, cD0Frm->height() * s.twipsPerPixelY);
     state_.paletteRows = rows;
     state_.mainSwatches.rows = rows;
     const int panelHeight = PxY(rows * 195 + 60);
@@ -486,9 +487,11 @@ void MainView::RedrawView() {
     eD0Lgd[0]->setVisible(converted);
 
     // The legend under the view.
-    eD0Lgd[1]->setText(converted ? s.catalog.LookupText(0x2005, {QString::number(s.work.picture.width), QString::number(s.work.picture.height),
-                                                                QString::number(threadCount)})
-                                 : s.catalog.LookupText(0x2004, {QString::number(s.work.picture.width), QString::number(s.work.picture.height)}));
+    eD0Lgd[1]->setText(
+        converted ? s.catalog.LookupText(0x2005, {QString::number(s.work.picture.width),
+                                                  QString::number(s.work.picture.height), QString::number(threadCount)})
+                  : s.catalog.LookupText(
+                        0x2004, {QString::number(s.work.picture.width), QString::number(s.work.picture.height)}));
     eD0Lgd[1]->adjustSize();
     eD0Lgd[1]->move(layout.view.x() + (layout.view.width() - eD0Lgd[1]->width()) / 2,
                     layout.view.y() + layout.view.height() + PxY(30));
@@ -610,7 +613,8 @@ void MainView::UpdateSwatches() {
     if (s.work.pattern.IsConverted())
         UpdateSwatchList(state_.mainSwatches, 0, s.twipsPerPixelX, s.twipsPerPixelY, realistic);
     for (int slot = 1; slot < static_cast<int>(state_.swatchLists.size()); ++slot)
-        if (SwatchList* list = state_.swatchLists[slot]) UpdateSwatchList(*list, slot, s.twipsPerPixelX, s.twipsPerPixelY, realistic);
+        if (SwatchList* list = state_.swatchLists[slot])
+            UpdateSwatchList(*list, slot, s.twipsPerPixelX, s.twipsPerPixelY, realistic);
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {
@@ -619,7 +623,8 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
         switch (type) {
             case QEvent::Paint: {
                 QPainter p(cD0Prv[1]);
-                for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) p.drawImage(r.topLeft(), ComposeView(r));
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                    p.drawImage(r.topLeft(), ComposeView(r));
                 return true;
             }
             case QEvent::MouseMove: {

@@ -69,7 +69,14 @@ enum class OptionOpt : int {
 };
 
 // m_ProjCmp, the Saving project submenu.
-enum class ProjCmp : int { Zip = 0, SevenZip = 1, SeparatorFormat = 2, OneStep = 3, SeparatorFramed = 4, SaveFramed = 5 };
+enum class ProjCmp : int {
+    Zip = 0,
+    SevenZip = 1,
+    SeparatorFormat = 2,
+    OneStep = 3,
+    SeparatorFramed = 4,
+    SaveFramed = 5
+};
 
 // m_HelpOp, the Help menu.
 enum class HelpOp : int {

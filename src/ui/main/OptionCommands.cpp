@@ -15,7 +15,8 @@ void OptionCommands::LoadLanguage() {
     AppState& s = frame_.Context().state;
     BusyScope busy;
     s.catalog.showHotKeys = s.settings.showHotKeys;
-    s.catalog.LoadFile(s.folders.Sub(QStringLiteral("Languages")) + QLatin1Char('/') + s.settings.language + QStringLiteral(".lng"));
+    s.catalog.LoadFile(s.folders.Sub(QStringLiteral("Languages")) + QLatin1Char('/') + s.settings.language +
+                       QStringLiteral(".lng"));
 }
 
 void OptionCommands::ApplyCaptions() {

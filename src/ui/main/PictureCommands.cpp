@@ -64,7 +64,8 @@ void PictureCommands::ReduceColours() {
     });
     if (ran && result.isolatedRate > IsolatedRateWorthTelling) {
         s.muteNextSound = true;
-        ShowMessage(ctx, &frame_.Window(), MsgColoursReduced, FormatRounded(result.isolatedRate, 1), QString::number(target));
+        ShowMessage(ctx, &frame_.Window(), MsgColoursReduced, FormatRounded(result.isolatedRate, 1),
+                    QString::number(target));
     }
 }
 
@@ -82,7 +83,8 @@ void PictureCommands::ConvertToPattern() {
         view.HideProgress();
         if (convertible != Convertible::Yes) {
             busy.End();
-            ShowMessage(ctx, &frame_.Window(), convertible == Convertible::TooLarge ? MsgPictureTooLarge : MsgTooManyColours);
+            ShowMessage(ctx, &frame_.Window(),
+                        convertible == Convertible::TooLarge ? MsgPictureTooLarge : MsgTooManyColours);
             return;
         }
         {

@@ -7,7 +7,8 @@ namespace bw {
 
 PixelBuffer ReadPixels(const QImage& surface) {
     if (surface.isNull()) return {};
-    const QImage rgb = surface.format() == QImage::Format_RGB32 ? surface : surface.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        surface.format() == QImage::Format_RGB32 ? surface : surface.convertToFormat(QImage::Format_RGB32);
     PixelBuffer out(rgb.width(), rgb.height());
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));

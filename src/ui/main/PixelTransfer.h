@@ -21,8 +21,7 @@ void WritePixels(QImage& surface, const PixelBuffer& pixels);
 
 // Replaces every pixel equal to `oldColour` (compared as it stands) by `newColour`, which is
 // given as a window colour and stored with red and blue swapped.
-void ReplaceColour(PixelBuffer& pixels, PixelColour oldColour, WindowColour newColour,
-                   const ProgressFn& progress = {});
+void ReplaceColour(PixelBuffer& pixels, PixelColour oldColour, WindowColour newColour, const ProgressFn& progress = {});
 // The same on a surface's picture: its pixels are read, replaced and written back.
 void ReplaceColour(QImage& surface, PixelColour oldColour, WindowColour newColour, const ProgressFn& progress = {});
 

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "model/work/AppState.h"
-#include "ui/main/Main.h"
 #include "ui/common/Services.h"
+#include "ui/main/Main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -36,7 +36,8 @@ ViewLayout LayoutView(const ViewLayoutInput& in) {
     const double vw = pw * out.displayScale + fw, vh = ph * out.displayScale + fh;
     const double left = (out.availableWidth - vw) * 0.5 + 300, top = (out.availableHeight - vh) * 0.5 + out.top;
     // A window too small for any picture still gets a view of one pixel.
-    out.view = QRect(TwipsToPx(left, tx), TwipsToPx(top, ty), std::max(1, TwipsToPx(vw, tx)), std::max(1, TwipsToPx(vh, ty)));
+    out.view =
+        QRect(TwipsToPx(left, tx), TwipsToPx(top, ty), std::max(1, TwipsToPx(vw, tx)), std::max(1, TwipsToPx(vh, ty)));
     out.picture = QRect(out.marginLeft, out.marginTop, std::max(0, out.view.width() - 2 * out.marginLeft),
                         std::max(0, out.view.height() - 2 * out.marginTop));
     return out;

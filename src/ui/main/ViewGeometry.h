@@ -30,17 +30,17 @@ struct ViewLayoutInput {
 };
 
 struct ViewLayout {
-    double top = 300;               // t0: top margin, tw
-    double availableWidth = 0;      // aw, tw
-    double availableHeight = 0;     // ah, tw
-    float fit = 0;                  // scale that fills the available area
-    float displayScale = 0;         // DisplayScale
-    QRect view;                     // the view in the client area, px
+    double top = 300;                   // t0: top margin, tw
+    double availableWidth = 0;          // aw, tw
+    double availableHeight = 0;         // ah, tw
+    float fit = 0;                      // scale that fills the available area
+    float displayScale = 0;             // DisplayScale
+    QRect view;                         // the view in the client area, px
     int marginLeft = 0, marginTop = 0;  // frame margins inside the view, px
-    QRect picture;                  // where the picture is stretched, in view px
-    int glassTop = 0;               // px
-    int panelTop = 0;               // palette panel, px
-    int columnLeft = 0;             // right-hand column (glass, palette panel), px
+    QRect picture;                      // where the picture is stretched, in view px
+    int glassTop = 0;                   // px
+    int panelTop = 0;                   // palette panel, px
+    int columnLeft = 0;                 // right-hand column (glass, palette panel), px
 };
 
 ViewLayout LayoutView(const ViewLayoutInput& in);

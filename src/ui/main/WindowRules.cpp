@@ -28,19 +28,15 @@ void Fader::FadeOut() {
 }
 
 void Fader::Step() {
-    if (state_ == FadingIn && opacity_ < 256)
-        FadeIn(0);
-    else if (state_ == FadingOut && opacity_ >= 90)
-        FadeOut();
+    if (state_ == FadingIn && opacity_ < 256) FadeIn(0);
+    else if (state_ == FadingOut && opacity_ >= 90) FadeOut();
 }
 
 namespace {
 
 int SnapAxis(int pos, int extent, int low, int high) {
-    if (std::abs(pos - low) <= 8)
-        pos = low;
-    else if (std::abs(pos + extent - high) <= 8)
-        pos = high - extent;
+    if (std::abs(pos - low) <= 8) pos = low;
+    else if (std::abs(pos + extent - high) <= 8) pos = high - extent;
     if (pos < 0) pos = 0;
     if (pos + extent > high) pos = high - extent;
     return pos;

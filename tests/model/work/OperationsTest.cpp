@@ -307,7 +307,8 @@ TEST(WorkOperations, ProjectSavedAndOpenedAgainOrAnUnreadableOneLeavesTheWork) {
 
 TEST(WorkOperations, PathsAndMarkers) {
     EXPECT_TRUE(IsRealPicturePath(QStringLiteral("/a/b.bmp")));
-    for (const QString& p : {QString(), QString(FromFileMarker), QString(FromClipboardMarker)}) EXPECT_FALSE(IsRealPicturePath(p));
+    for (const QString& p : {QString(), QString(FromFileMarker), QString(FromClipboardMarker)})
+        EXPECT_FALSE(IsRealPicturePath(p));
     EXPECT_FALSE(IsRealProjectPath(QString(UnnamedProjectMarker)));
     EXPECT_EQ(PatternPathFor(QStringLiteral("/x.y/rose.bwp")), QStringLiteral("/x.y/rose.uxs"));
     EXPECT_EQ(PatternPathFor(QStringLiteral("/x.y/rose")), QStringLiteral("/x.y/rose.uxs"));

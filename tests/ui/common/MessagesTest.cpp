@@ -2,9 +2,9 @@
 
 #include "base/Version.h"
 #include "model/text/Messages.h"
-#include "ui/common/Shell.h"
 #include "model/text/TextCatalog.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/common/Shell.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -43,7 +43,10 @@ TEST(Messages, RecipesJoinTheirTexts) {
 
 TEST(Messages, UpdateQuestionPicksTheReleaseNotesOfTheLanguage) {
     const char* base = "7F11\n%1|%2|%3|%4\n7FFF\n";
-    struct Case { const char* code; const char* notes; };
+    struct Case {
+        const char* code;
+        const char* notes;
+    };
     const Case cases[] = {
         {"en", "https://www.brindlewax.org\r\n\r\nnew"},
         {"fr", "https://www.brindlewax.org\r\n\r\nnouveau"},
@@ -61,7 +64,11 @@ TEST(Messages, UpdateQuestionPicksTheReleaseNotesOfTheLanguage) {
 
 TEST(Sounds, PlayOnlyWhenOnAndNotMutedAndAlwaysClearTheMute) {
     WindowEnvironment env;
-    struct Case { bool on; bool muted; bool plays; };
+    struct Case {
+        bool on;
+        bool muted;
+        bool plays;
+    };
     const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
     for (const Case& c : cases) {
         env.sound.played.clear();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/common/SwatchList.h"
 #include "image/ColourSpace.h"
+#include "ui/common/SwatchList.h"
 
 using namespace bw;
 
@@ -19,8 +19,8 @@ struct Column {
 
     std::optional<SwatchDraw> Update(int top, int slot = 0, RealisticSwatch realistic = {}) {
         const SwatchPaint paint{15, 15, QSize(200, rows * Pitch + 4), Back, std::move(realistic)};
-        return UpdateSwatchColumn(column, slot, top, static_cast<int>(colours.size()), rows,
-                                  [this](int i) { return colours.at(i); }, paint);
+        return UpdateSwatchColumn(
+            column, slot, top, static_cast<int>(colours.size()), rows, [this](int i) { return colours.at(i); }, paint);
     }
     // The colour of row i's swatch (red in the low byte), or -1 for the background.
     long long Shown(int row, int dy = 1) const {
@@ -53,13 +53,12 @@ TEST(SwatchColumn, ScrollingByOneRowDrawsOneSwatchLargerJumpsDrawAll) {
         int firstShown;  // the item shown in row 0 afterwards
     };
     const Step steps[] = {
-        {0, true, true, 0, 3, 0},    // a fresh list draws every visible row
-        {0, false, false, 0, -1, 0},  // not scrolled: nothing
-        {1, true, false, 3, 3, 1},    // down by one: shift up, draw the new last row
-        {2, true, false, 3, 3, 2},
-        {1, true, false, 0, 0, 1},    // up by one: shift down, draw the new top row
-        {5, true, true, 0, 3, 5},     // a jump (dragging the scroll box)
-        {6, true, false, 3, 3, 6},    // the last rows of the list
+        {0, true, true, 0, 3, 0},                                // a fresh list draws every visible row
+        {0, false, false, 0, -1, 0},                             // not scrolled: nothing
+        {1, true, false, 3, 3, 1},                               // down by one: shift up, draw the new last row
+        {2, true, false, 3, 3, 2},   {1, true, false, 0, 0, 1},  // up by one: shift down, draw the new top row
+        {5, true, true, 0, 3, 5},                                // a jump (dragging the scroll box)
+        {6, true, false, 3, 3, 6},                               // the last rows of the list
     };
     for (const Step& s : steps) {
         const auto drawn = c.Update(s.top);
@@ -130,14 +129,13 @@ TEST(KeepRowInView, TheSelectedRowNeverSitsAtAnEdgeWithMoreBeyond) {
         int selected, top, count, fit, newTop;
     };
     const Case cases[] = {
-        {-1, 3, 20, 5, 3},  // nothing selected
-        {7, 3, 20, 5, 4},   // the last fully visible row: down by one
-        {6, 3, 20, 5, 3},   // inside
-        {3, 3, 20, 5, 2},   // the top row: up by one
-        {0, 0, 20, 5, 0},   // the first row at the top: nothing above
-        {19, 15, 20, 5, 15},  // the last row of the list: nothing beyond
-        {4, 0, 20, 5, 1},
-        {2, 2, 20, 1, 2},   // a single visible row would lose the selection
+        {-1, 3, 20, 5, 3},                      // nothing selected
+        {7, 3, 20, 5, 4},                       // the last fully visible row: down by one
+        {6, 3, 20, 5, 3},                       // inside
+        {3, 3, 20, 5, 2},                       // the top row: up by one
+        {0, 0, 20, 5, 0},                       // the first row at the top: nothing above
+        {19, 15, 20, 5, 15},                    // the last row of the list: nothing beyond
+        {4, 0, 20, 5, 1},    {2, 2, 20, 1, 2},  // a single visible row would lose the selection
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeepRowInViewTop(c.selected, c.top, c.count, c.fit), c.newTop) << c.selected << " at top " << c.top;

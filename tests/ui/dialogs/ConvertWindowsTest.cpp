@@ -13,22 +13,22 @@
 #include <random>
 
 #include "base/Version.h"
-#include "ui/main/Main.h"
-#include "support/ui/Controls.h"
-#include "ui/main/CommandFrame.h"
-#include "ui/main/FileCommands.h"
-#include "ui/main/MainMenus.h"
-#include "ui/main/MainView.h"
-#include "ui/main/StepCommands.h"
-#include "model/text/Messages.h"
-#include "ui/common/SwatchWidgets.h"
 #include "model/convert/ColourCount.h"
+#include "model/pattern/PatternFile.h"
+#include "model/pattern/Steps.h"
+#include "model/text/Messages.h"
+#include "support/ui/Controls.h"
+#include "support/ui/WindowSupport.h"
+#include "ui/common/SwatchWidgets.h"
 #include "ui/dialogs/PtnColors.h"
 #include "ui/dialogs/PtnConv.h"
 #include "ui/dialogs/PtnSize.h"
-#include "model/pattern/PatternFile.h"
-#include "model/pattern/Steps.h"
-#include "support/ui/WindowSupport.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -42,8 +42,9 @@ QImage Photo(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int n = static_cast<int>(random() % 9) - 4;
-            image.setPixel(x, y, qRgb(std::clamp(40 + x * 200 / w + n, 0, 255), std::clamp(60 + y * 150 / h + n, 0, 255),
-                                      std::clamp(200 - (x + y) * 150 / (w + h) + n, 0, 255)));
+            image.setPixel(x, y,
+                           qRgb(std::clamp(40 + x * 200 / w + n, 0, 255), std::clamp(60 + y * 150 / h + n, 0, 255),
+                                std::clamp(200 - (x + y) * 150 / (w + h) + n, 0, 255)));
         }
     return image;
 }
@@ -114,7 +115,10 @@ TEST(ConvertWindows, AdjustSizeShrinksByTheChosenPercentage) {
 }
 
 TEST(ConvertWindows, ReduceColoursWithTheDialogsChoices) {
-    struct Case { int target; bool grey, singles, doubles; };
+    struct Case {
+        int target;
+        bool grey, singles, doubles;
+    };
     const Case cases[] = {{8, false, false, false}, {6, true, false, false}, {5, false, true, true}};
     for (const Case& c : cases) {
         Window w;
@@ -159,7 +163,8 @@ TEST(ConvertWindows, ManyIsolatedStitchesAreReported) {
     Choose(*w.main, ToolsOp::ReduceColours);
     ASSERT_EQ(w.Messages(), std::vector<int>{MsgColoursReduced});
     EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("at most 2 colours")));
-    EXPECT_TRUE(w.env.prompter.asked[0].text.contains(QStringLiteral("23.4%")));  // 29 x 29 of 3600: the border dots never stand alone
+    EXPECT_TRUE(w.env.prompter.asked[0].text.contains(
+        QStringLiteral("23.4%")));  // 29 x 29 of 3600: the border dots never stand alone
 
     w.Next<PtnColors>([](PtnColors& d) { d.cBtn[0]->click(); });
     Choose(*w.main, ToolsOp::ReduceColours);
@@ -211,14 +216,16 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
         EXPECT_EQ(s.work.model.PatternWidth, 160);
         EXPECT_EQ(s.work.stepCounter, 2);
         std::int64_t stitches = 0;
-        for (int i = 0; i < s.work.pattern.ColourCount; ++i) stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
+        for (int i = 0; i < s.work.pattern.ColourCount; ++i)
+            stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
         EXPECT_EQ(stitches, 160 * 100);
         // Every stitch is a thread of the model, and the picture shows it in the thread's colour.
         for (int y = 1; y <= 100; ++y)
             for (int x = 1; x <= 160; ++x) {
                 const int t = s.work.model.Cell(x, y).b[0];
                 ASSERT_GE(t, 1);
-                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])),
+                          s.work.picture.At(x, y));
             }
 
         // Save pattern as: the file reads back as the model and the information.
@@ -232,7 +239,8 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
         EXPECT_EQ(f.height, 100);
         EXPECT_EQ(f.threads, s.work.model.Threads);
         EXPECT_EQ(f.texts[2], QStringLiteral("My cross-stitch pattern"));
-        EXPECT_TRUE(f.texts[5].startsWith(QStringLiteral(u"Pattern made with «Brindlewax Pic v") + QLatin1String(ProgramVersionText) + QStringLiteral(u"»\r\n")));
+        EXPECT_TRUE(f.texts[5].startsWith(QStringLiteral(u"Pattern made with «Brindlewax Pic v") +
+                                          QLatin1String(ProgramVersionText) + QStringLiteral(u"»\r\n")));
         EXPECT_EQ(f.threads[1].PaletteCodes[0], QLatin1String(code));
         for (std::size_t i = 0; i < f.cells.size(); ++i)
             ASSERT_EQ(f.cells[i], s.work.model.Cell(int(i % 160) + 1, int(i / 160) + 1));
@@ -250,13 +258,19 @@ TEST(ConvertWindows, ConvertToEachPaletteThenSaveThePatternAndUndo) {
 }
 
 TEST(ConvertWindows, ConversionRefusesLargeOrColourfulPictures) {
-    struct Case { int w, h; int message; };
+    struct Case {
+        int w, h;
+        int message;
+    };
     const Case cases[] = {{1000, 10, MsgPictureTooLarge}, {200, 100, MsgTooManyColours}};
     for (const Case& c : cases) {
         Window w;
         w.Open(Photo(c.w, c.h), "big.bmp");
         bool shown = false;
-        w.env.services.showModal = [&shown](QDialog&) { shown = true; return 0; };
+        w.env.services.showModal = [&shown](QDialog&) {
+            shown = true;
+            return 0;
+        };
         const PixelBuffer before = w.env.state.work.picture;
         Choose(*w.main, ToolsOp::ConvertToPattern);
         EXPECT_FALSE(shown);
@@ -290,7 +304,9 @@ TEST(ConvertWindows, QuitKeepsThePaletteButConvertsNothing) {
 TEST(ConvertWindows, AnUnusablePaletteIsReportedAndCannotBeApplied) {
     Window w;
     w.Open(QImage(QSize(10, 10), QImage::Format_RGB32), "black.bmp");
-    WriteFile(w.env.program + QStringLiteral("/Palettes/BAD.plx"), QByteArray("BAD\x07" "Damaged\x00\x00\x00\x00\x05\x00", 17));
+    WriteFile(w.env.program + QStringLiteral("/Palettes/BAD.plx"), QByteArray("BAD\x07"
+                                                                              "Damaged\x00\x00\x00\x00\x05\x00",
+                                                                              17));
     w.Next<PtnConv>([](PtnConv& d) {
         d.cPal->setCurrentRow(RowOf(d.cPal, "Damaged"));
         EXPECT_FALSE(d.cBtn[1]->isEnabled());
@@ -308,7 +324,8 @@ TEST(ConvertWindows, ColoursOnOneThreadMakeOneRowAndOneRecord) {
     Window w;
     QImage image(12, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
+        for (int x = 0; x < 12; ++x)
+            image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
     w.Open(image, "two.bmp");
     w.Next<PtnConv>([](PtnConv& d) {
         d.cPal->setCurrentRow(RowOf(d.cPal, "DMC Stranded Cotton"));
@@ -345,7 +362,8 @@ TEST(ConvertWindows, AReloadedPatternProjectRebuildsTheModel) {
         for (int x = 1; x <= s.work.picture.width; ++x) {
             const int t = s.work.model.Cell(x, y).b[0];
             ASSERT_GE(t, 1);
-            ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+            ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])),
+                      s.work.picture.At(x, y));
         }
     // The project's pattern file and the one saved from the reloaded work hold the same stitches.
     w.env.files.answers = {w.env.Root() + QStringLiteral("/again.uxs")};
@@ -363,7 +381,8 @@ namespace {
 QImage NearBlacks() {
     QImage image(12, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
+        for (int x = 0; x < 12; ++x)
+            image.setPixel(x, y, x < 4 ? qRgb(0, 0, 0) : x < 8 ? qRgb(1, 1, 1) : qRgb(255, 255, 255));
     return image;
 }
 
@@ -372,7 +391,10 @@ QImage NearBlacks() {
 // The nearest road puts the two blacks on one thread; the distinct road gives each colour a
 // thread of its own, the preview already showing them.
 TEST(ConvertWindows, DistinctThreadsKeepCollidingColoursApart) {
-    struct Case { bool distinct; int threads; };
+    struct Case {
+        bool distinct;
+        int threads;
+    };
     for (const Case c : {Case{false, 2}, Case{true, 3}}) {
         Window w;
         w.Open(NearBlacks(), "three.bmp");
@@ -396,13 +418,15 @@ TEST(ConvertWindows, DistinctThreadsKeepCollidingColoursApart) {
         // One step: the picture had no more colours than the palette has threads.
         EXPECT_EQ(s.work.stepCounter, 1);
         std::int64_t stitches = 0;
-        for (int i = 0; i < s.work.pattern.ColourCount; ++i) stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
+        for (int i = 0; i < s.work.pattern.ColourCount; ++i)
+            stitches += s.work.pattern.Threads[std::size_t(i)].StitchCount;
         EXPECT_EQ(stitches, 12 * 8);
         for (int y = 1; y <= 8; ++y)
             for (int x = 1; x <= 12; ++x) {
                 const int t = s.work.model.Cell(x, y).b[0];
                 ASSERT_GE(t, 1);
-                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])), s.work.picture.At(x, y));
+                ASSERT_EQ(SwapRedBlue(std::uint32_t(s.work.model.Threads[std::size_t(t)].Colours[0])),
+                          s.work.picture.At(x, y));
             }
         Choose(*w.main, ToolsOp::Undo);
         EXPECT_EQ(CountColours(s.work.picture), 3);
@@ -417,7 +441,8 @@ TEST(ConvertWindows, TheDistinctBoxIsKeptAcrossOpenings) {
     w.Next<PtnConv>([](PtnConv& d) {
         EXPECT_FALSE(d.cDst->isChecked());
         const QPointF at(3, 3);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, d.eDst->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, d.eDst->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(d.eDst, &release);
         EXPECT_TRUE(d.cDst->isChecked());
         d.cBtn[0]->click();
@@ -441,10 +466,18 @@ TEST(ConvertWindows, DistinctThreadsAreCappedByThePalette) {
     Window w;
     w.Open(NearBlacks(), "three.bmp");
     // Code, name, no key texts, three threads: tagged reference, name, colour.
-    const char raw[] = "TWO\x03" "Two\x00\x00\x00\x00\x03\x00"
-                       "\xC1" "1\x05" "Black\x00\x00\x00\x00"
-                       "\xC1" "2\x05" "White\xFF\xFF\xFF\x00"
-                       "\xC1" "3\x06" "Black2\x00\x00\x00\x00";  // black again: not distinct
+    const char raw[] =
+        "TWO\x03"
+        "Two\x00\x00\x00\x00\x03\x00"
+        "\xC1"
+        "1\x05"
+        "Black\x00\x00\x00\x00"
+        "\xC1"
+        "2\x05"
+        "White\xFF\xFF\xFF\x00"
+        "\xC1"
+        "3\x06"
+        "Black2\x00\x00\x00\x00";  // black again: not distinct
     const QByteArray bytes(raw, sizeof raw - 1);
     WriteFile(w.env.program + QStringLiteral("/Palettes/TWO.plx"), bytes);
     AppState& s = w.env.state;

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
-#include "ui/dialogs/Warn.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/dialogs/Warn.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -22,7 +22,11 @@ WarnText Text(const char* text, WarnMode mode) { return {QString::fromUtf8(text)
 
 TEST(Warn, ShortQuestionIsAtItsMinimumWidthWithButtonsCentred) {
     WindowEnvironment env;
-    struct Case { WarnMode mode; int width; std::vector<int> buttonLefts; };
+    struct Case {
+        WarnMode mode;
+        int width;
+        std::vector<int> buttonLefts;
+    };
     const Case cases[] = {
         {WarnMode::Message, 1800 / 15, {(1800 - 1200) / 2 / 15}},
         {WarnMode::YesNo, 3300 / 15, {(1650 - 1350) / 15, (1650 + 150) / 15}},
@@ -45,7 +49,8 @@ TEST(Warn, ShortQuestionIsAtItsMinimumWidthWithButtonsCentred) {
 TEST(Warn, LongerTextsMakeTheDialogWiderAndTaller) {
     WindowEnvironment env;
     Warn one(env.ctx, nullptr, Text("A line", WarnMode::Message));
-    Warn three(env.ctx, nullptr, Text("A line\nA much, much longer second line of the message\nthird", WarnMode::Message));
+    Warn three(env.ctx, nullptr,
+               Text("A line\nA much, much longer second line of the message\nthird", WarnMode::Message));
     const QFontMetrics fm(three.cLgd->font());
     EXPECT_EQ(three.height() - one.height(), 2 * fm.lineSpacing());
     const int longest = fm.horizontalAdvance(QStringLiteral("A much, much longer second line of the message"));
@@ -78,8 +83,9 @@ TEST(Warn, AButtonAnswersAndTheEscapeKeyNeverSaysYes) {
         EXPECT_EQ(w.exec(), button);
         EXPECT_TRUE(env.state.skipNextActivation);
         // The click sound, waited for (the activation's sound 2 may come first).
-        const auto click = std::find_if(env.sound.played.begin(), env.sound.played.end(),
-                                        [](const auto& p) { return p.first.endsWith(QStringLiteral("BrindlewaxPic1.wav")); });
+        const auto click = std::find_if(env.sound.played.begin(), env.sound.played.end(), [](const auto& p) {
+            return p.first.endsWith(QStringLiteral("BrindlewaxPic1.wav"));
+        });
         ASSERT_NE(click, env.sound.played.end());
         EXPECT_TRUE(click->second);
     }

@@ -11,16 +11,16 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "ui/main/Main.h"
+#include "image/BmpFile.h"
+#include "model/picture/PictureFiles.h"
 #include "support/ui/Controls.h"
+#include "support/ui/WindowSupport.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/StepCommands.h"
-#include "model/picture/PictureFiles.h"
-#include "support/ui/WindowSupport.h"
-#include "image/BmpFile.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -72,7 +72,8 @@ struct FileMenu {
             writer.setQuality(95);
             EXPECT_TRUE(writer.write(PixelsToImage(p)));
         } else {
-            EXPECT_EQ(WritePictureFile(p, path, {s.folders.workFolder, {}}), PictureSave::Written) << name.toStdString();
+            EXPECT_EQ(WritePictureFile(p, path, {s.folders.workFolder, {}}), PictureSave::Written)
+                << name.toStdString();
         }
         return path;
     }
@@ -83,7 +84,8 @@ struct FileMenu {
         return n;
     }
     bool LastSoundWasFinished() const {
-        return !env.sound.played.empty() && env.sound.played.back().first.endsWith(QLatin1String("BrindlewaxPic2.wav")) &&
+        return !env.sound.played.empty() &&
+               env.sound.played.back().first.endsWith(QLatin1String("BrindlewaxPic2.wav")) &&
                !env.sound.played.back().second;
     }
 };
@@ -111,8 +113,9 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         EXPECT_EQ(r.title, QStringLiteral("Open picture"));
         EXPECT_EQ(r.folder, startFolder);
         EXPECT_TRUE(r.fileName.isEmpty());
-        EXPECT_EQ(r.filters, QStringList({QStringLiteral("*.bmp, *.gif, *.jpg (*.bmp *.gif *.jpg)"), QStringLiteral("*.bmp (*.bmp)"),
-                                          QStringLiteral("*.gif (*.gif)"), QStringLiteral("*.jpg (*.jpg)")}));
+        EXPECT_EQ(r.filters, QStringList({QStringLiteral("*.bmp, *.gif, *.jpg (*.bmp *.gif *.jpg)"),
+                                          QStringLiteral("*.bmp (*.bmp)"), QStringLiteral("*.gif (*.gif)"),
+                                          QStringLiteral("*.jpg (*.jpg)")}));
 
         ASSERT_EQ(f.s.work.picture.width, 15) << c.name;
         ASSERT_EQ(f.s.work.picture.height, 11) << c.name;
@@ -158,7 +161,8 @@ TEST(MainFileMenu, AFileThatIsNoPictureChangesNothing) {
 TEST(MainFileMenu, TheSaveQuestionComesFirstAndCancelStopsTheCommand) {
     QGuiApplication::clipboard()->setImage(PixelsToImage(Sample(4, 4)));
     // Open picture, Get from clipboard and a blank project replace the work.
-    const std::function<void(Main&)> commands[] = {[](Main& m) { Choose(m, FileOp::OpenPicture); }, [](Main& m) { Choose(m, FileOp::GetFromClipboard); },
+    const std::function<void(Main&)> commands[] = {[](Main& m) { Choose(m, FileOp::OpenPicture); },
+                                                   [](Main& m) { Choose(m, FileOp::GetFromClipboard); },
                                                    [](Main& m) { Choose(m, QStringLiteral("m_Blank(1)")); }};
     for (std::size_t i = 0; i < std::size(commands); ++i) {
         FileMenu f;
@@ -193,8 +197,8 @@ TEST(MainFileMenu, SavePictureAsWritesByTheExtension) {
         const char* name;
         const char* format;  // nullptr: nothing is written
     };
-    const Case cases[] = {{"out.bmp", "bmp"},     {"out.gif", "gif"}, {"out.jpg", "jpeg"},
-                          {"OUT2.JPG", "jpeg"},  {"out.jpeg", nullptr}, {"out", nullptr}};
+    const Case cases[] = {{"out.bmp", "bmp"},   {"out.gif", "gif"},    {"out.jpg", "jpeg"},
+                          {"OUT2.JPG", "jpeg"}, {"out.jpeg", nullptr}, {"out", nullptr}};
     FileMenu f;
     f.SetPreviousWork();
     f.s.work.picture = Sample(17, 9);
@@ -337,7 +341,8 @@ TEST(MainFileMenu, AFailedSaveSaysSoAndLeavesNoFile) {
         f.env.files.answers = {blocker + QLatin1Char('/') + QLatin1String(name)};
         Choose(*f.main, FileOp::SavePictureAs);
         ASSERT_EQ(f.MessagesShown(MsgPictureNotSaved), 1) << name;
-        EXPECT_TRUE(f.env.prompter.asked[0].text.contains(QLatin1String(name))) << f.env.prompter.asked[0].text.toStdString();
+        EXPECT_TRUE(f.env.prompter.asked[0].text.contains(QLatin1String(name)))
+            << f.env.prompter.asked[0].text.toStdString();
     }
     EXPECT_EQ(QDir(f.pictures).entryList(QDir::Files), QStringList{QStringLiteral("not a folder")});
 }

@@ -9,18 +9,18 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "ui/main/Main.h"
-#include "support/ui/Controls.h"
-#include "ui/main/CommandFrame.h"
-#include "ui/main/FileCommands.h"
-#include "ui/main/MainMenus.h"
-#include "ui/main/MainView.h"
-#include "ui/main/StepCommands.h"
 #include "model/pattern/Archive.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/StepData.h"
 #include "model/pattern/Steps.h"
+#include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainView.h"
+#include "ui/main/StepCommands.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -30,7 +30,8 @@ namespace {
 PixelBuffer Picture(int w, int h, int seed) {
     PixelBuffer p(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.At0(x, y) = static_cast<PixelColour>(((x * 37 + seed) % 256) << 16 | ((y * 11 + seed) % 256) << 8 | seed);
+        for (int x = 0; x < w; ++x)
+            p.At0(x, y) = static_cast<PixelColour>(((x * 37 + seed) % 256) << 16 | ((y * 11 + seed) % 256) << 8 | seed);
     return p;
 }
 
@@ -64,8 +65,9 @@ struct Window {
         s.work.pattern.Converted = converted ? -1 : 0;
         s.work.pattern.ColourCount = static_cast<std::int16_t>(seed);
         for (int i = 0; i < seed; ++i)
-            s.work.pattern.Threads[static_cast<std::size_t>(i)] = {static_cast<WindowColour>(i), static_cast<WindowColour>(0x10 * i), 1, 2, 3,
-                                                              QStringLiteral("%1").arg(300 + i), QStringLiteral("Thread %1").arg(i), i * 10};
+            s.work.pattern.Threads[static_cast<std::size_t>(i)] = {
+                static_cast<WindowColour>(i),      static_cast<WindowColour>(0x10 * i), 1,     2, 3,
+                QStringLiteral("%1").arg(300 + i), QStringLiteral("Thread %1").arg(i),  i * 10};
         s.work.saved = false;
     }
     int Shown(int id, bool question) const {
@@ -75,7 +77,8 @@ struct Window {
     }
     int Sounds(int number) const {
         int n = 0;
-        for (const auto& [file, wait] : env.sound.played) n += file.endsWith(QStringLiteral("BrindlewaxPic%1.wav").arg(number));
+        for (const auto& [file, wait] : env.sound.played)
+            n += file.endsWith(QStringLiteral("BrindlewaxPic%1.wav").arg(number));
         return n;
     }
     QString SaveAs(const QString& name) {
@@ -148,8 +151,8 @@ TEST(MainProjects, SavedProjectsReloadToTheSameWork) {
             w.s.settings.oneStep = oneStep;
             w.s.settings.archive7z = sevenZip;
             w.s.settings.currentFrame = 7;
-            w.s.work.info = {QString(255, QLatin1Char('T')), QStringLiteral(u"Zoë"), QStringLiteral("(c)"), QStringLiteral("w.org"),
-                        QString(300, QLatin1Char('n'))};
+            w.s.work.info = {QString(255, QLatin1Char('T')), QStringLiteral(u"Zoë"), QStringLiteral("(c)"),
+                             QStringLiteral("w.org"), QString(300, QLatin1Char('n'))};
             std::vector<State> states{w.Now()};
             for (int i = 1; i <= 3; ++i) {
                 w.Change(i, i == 3);
@@ -316,7 +319,8 @@ TEST(MainProjects, AReloadedSampleIsSavedUnderANewName) {
     EXPECT_TRUE(w.env.files.asked[1].save);
     EXPECT_EQ(w.env.files.asked[1].fileName, QStringLiteral("Project"));
     EXPECT_TRUE(QFileInfo::exists(w.projects + QStringLiteral("/my heart.bwp")));
-    EXPECT_EQ(ReadFile(samples + QStringLiteral("/Heart.bwp")), ReadFile(QStringLiteral(BW_PROGRAM_FOLDER "/Samples/Heart.bwp")));
+    EXPECT_EQ(ReadFile(samples + QStringLiteral("/Heart.bwp")),
+              ReadFile(QStringLiteral(BW_PROGRAM_FOLDER "/Samples/Heart.bwp")));
 }
 
 TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
@@ -339,7 +343,8 @@ TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
     ProjectFile noPicture;
     noPicture.frame = 9;
     const QString archive = scratch.filePath(QStringLiteral("a.zip"));
-    ASSERT_TRUE(ArchiveAdd(FindArchiver(w.s.folders.program), archive, scratch.filePath(QStringLiteral("BrindlewaxPic1.*")), error));
+    ASSERT_TRUE(ArchiveAdd(FindArchiver(w.s.folders.program), archive,
+                           scratch.filePath(QStringLiteral("BrindlewaxPic1.*")), error));
     noPicture.archive = ReadFile(archive);
     const std::pair<const char*, QByteArray> cases[] = {
         {"cut short", sample.left(sample.size() - 100)},
@@ -360,8 +365,10 @@ TEST(MainProjects, AProjectThatCannotBeReadLeavesThePictureWithoutSteps) {
         EXPECT_EQ(w.s.work.projectPath, QStringLiteral("/earlier/project.bwp")) << name;
         EXPECT_EQ(w.s.settings.currentFrame, 0) << name;
         EXPECT_TRUE(w.s.work.saved) << name;
-        EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("BrindlewaxPic*")}, QDir::Files).isEmpty()) << name;
-        EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("Project*")}, QDir::AllEntries).isEmpty()) << name;
+        EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("BrindlewaxPic*")}, QDir::Files).isEmpty())
+            << name;
+        EXPECT_TRUE(QDir(w.s.folders.workFolder).entryList({QStringLiteral("Project*")}, QDir::AllEntries).isEmpty())
+            << name;
     }
 }
 

@@ -8,15 +8,15 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "ui/main/Main.h"
 #include "support/ui/Controls.h"
+#include "support/ui/WindowSupport.h"
+#include "ui/common/Captions.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/StepCommands.h"
-#include "ui/common/Captions.h"
-#include "support/ui/WindowSupport.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -71,8 +71,9 @@ TEST(Main, MenuItemsHaveTheirShortcuts) {
     WindowEnvironment env;
     auto main = env.StartMain();
     const std::pair<QAction*, const char*> keys[] = {
-        {Item(*main, FileOp::OpenPicture), "Ctrl+O"}, {Item(*main, FileOp::GetFromClipboard), "Ctrl+V"}, {Item(*main, FileOp::SavePicture), "Ctrl+S"},
-        {Item(*main, FileOp::CopyToClipboard), "Ctrl+C"}, {Item(*main, ToolsOp::Undo), "Ctrl+Z"}, {Item(*main, ToolsOp::Redo), "Ctrl+R"}};
+        {Item(*main, FileOp::OpenPicture), "Ctrl+O"}, {Item(*main, FileOp::GetFromClipboard), "Ctrl+V"},
+        {Item(*main, FileOp::SavePicture), "Ctrl+S"}, {Item(*main, FileOp::CopyToClipboard), "Ctrl+C"},
+        {Item(*main, ToolsOp::Undo), "Ctrl+Z"},       {Item(*main, ToolsOp::Redo), "Ctrl+R"}};
     for (auto [action, key] : keys) EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(key))) << key;
     for (int i : {3, 7, 11, 70, 98}) EXPECT_TRUE(Item(*main, static_cast<FileOp>(i))->isSeparator()) << i;
     EXPECT_EQ(Menu(*main, "m_Effect")->actions().size(), 19);
@@ -98,7 +99,8 @@ TEST(Main, ChoosingFrenchRenamesEveryCaption) {
     // Captions that read the same in both languages ("Zip", "7z", "100%") may stay.
     EXPECT_GT(renamed, static_cast<int>(english.size()) - 8);
     EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("Ouvrir une image"));
-    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(13)"))->text(), env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
+    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(13)"))->text(),
+              env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
 }
 
 TEST(Main, HotKeysOptionShowsTheAccessKeys) {
@@ -140,7 +142,8 @@ TEST(Main, TheConfigurationWrittenAtExitReadsBackToTheSameSettings) {
     EXPECT_TRUE(readBack.showHotKeys && readBack.playSounds && readBack.stayOpen && readBack.archive7z);
     EXPECT_FALSE(readBack.crossHair || readBack.magnifyingGlass || readBack.showGrid);
     readBack.savePictureFolder = changed.savePictureFolder;
-    EXPECT_EQ(QString::fromLatin1(FormatConfiguration(readBack, false, readBack.window)).toStdString(), QString::fromLatin1(FormatConfiguration(changed, false, changed.window)).toStdString());
+    EXPECT_EQ(QString::fromLatin1(FormatConfiguration(readBack, false, readBack.window)).toStdString(),
+              QString::fromLatin1(FormatConfiguration(changed, false, changed.window)).toStdString());
     EXPECT_EQ(readBack, changed);
 
     // A second start reads them.
@@ -240,20 +243,29 @@ TEST(Main, TheGreetingIsShownAtTheFirstActivationOnly) {
 }
 
 TEST(Main, BadOrMissingFilesStillStartAndEndNormally) {
-    struct Case { const char* name; std::function<void(WindowEnvironment&)> spoil; };
+    struct Case {
+        const char* name;
+        std::function<void(WindowEnvironment&)> spoil;
+    };
     const Case cases[] = {
-        {"missing language", [](WindowEnvironment& e) {
-             WriteFile(e.home + QStringLiteral("/.local/share/BrindlewaxPic/BrindlewaxPic.cfg"), "Language=\"Klingon\"\r\n");
+        {"missing language",
+         [](WindowEnvironment& e) {
+             WriteFile(e.home + QStringLiteral("/.local/share/BrindlewaxPic/BrindlewaxPic.cfg"),
+                       "Language=\"Klingon\"\r\n");
          }},
-        {"garbage configuration", [](WindowEnvironment& e) {
+        {"garbage configuration",
+         [](WindowEnvironment& e) {
              WriteFile(e.home + QStringLiteral("/.local/share/BrindlewaxPic/BrindlewaxPic.cfg"),
                        QByteArray("\x00\x01garbage\r\n=\r\nMagnifyX=99999999999\r\nWindowSz=\"-99999;-99999;1;1\r\n"
-                                  "DsplZoom=&HFFFFFFFF\r\nLanguage=English\r\nShortCut=a;b;;;;;;;;\r\n", 111));
+                                  "DsplZoom=&HFFFFFFFF\r\nLanguage=English\r\nShortCut=a;b;;;;;;;;\r\n",
+                                  111));
          }},
-        {"unwritable data folder", [](WindowEnvironment& e) {
+        {"unwritable data folder",
+         [](WindowEnvironment& e) {
              WriteFile(e.home + QStringLiteral("/.local"), "a file where the folders should be");
          }},
-        {"no sounds or tables", [](WindowEnvironment& e) {
+        {"no sounds or tables",
+         [](WindowEnvironment& e) {
              QDir(e.program + QStringLiteral("/Sounds")).removeRecursively();
              QDir(e.program + QStringLiteral("/Tables")).removeRecursively();
              e.state.settings.playSounds = true;

@@ -2,23 +2,23 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 
-#include "ui/main/Main.h"
 #include "support/ui/Controls.h"
+#include "support/ui/WindowSupport.h"
+#include "ui/common/SwatchWidgets.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/StepCommands.h"
-#include "ui/common/SwatchWidgets.h"
-#include "support/ui/WindowSupport.h"
 #include "ui/main/ViewGeometry.h"
 
 using namespace bw;
@@ -29,7 +29,8 @@ namespace {
 PixelBuffer Gradient(int w, int h) {
     PixelBuffer p(w, h);
     for (int y = 1; y <= h; ++y)
-        for (int x = 1; x <= w; ++x) p.At(x, y) = static_cast<PixelColour>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40);
+        for (int x = 1; x <= w; ++x)
+            p.At(x, y) = static_cast<PixelColour>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40);
     return p;
 }
 
@@ -78,9 +79,11 @@ struct View {
         QApplication::sendEvent(w, &e);
     }
     void Click(QWidget* w, QPointF at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(w, &release);
     }
 };
@@ -191,8 +194,9 @@ TEST(MainView, AConvertedPatternHasFrameGridThreadListAndLegends) {
     EXPECT_FALSE(Label(m, "cD0Frm")->isHidden());
     EXPECT_EQ(Label(m, "eD0Lgd0")->text(), QStringLiteral("Anchor & Co"));
     EXPECT_FALSE(Label(m, "eD0Lgd0")->isHidden());
-    EXPECT_EQ(Label(m, "eD0Lgd1")->text(),
-              v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("3")}));
+    EXPECT_EQ(
+        Label(m, "eD0Lgd1")->text(),
+        v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("3")}));
     ASSERT_EQ(List(m, "cD0Pal")->count(), 3);
     EXPECT_EQ(List(m, "cD0Pal")->item(1)->text(), QStringLiteral("301\tThread 1"));
     EXPECT_EQ(List(m, "cD0Pal")->item(1)->data(ThreadColourRole).toLongLong(), 0x102030 + 0x050403);
@@ -217,8 +221,9 @@ TEST(MainView, TheLegendAndThePalettePanelCountThreadsNotPictureColours) {
     p.Threads[2].Name = p.Threads[1].Name;
     v.env.state.work.model.Threads.resize(3);
     v.Load(PixelBuffer(40, 30, 0xFFFFFF));
-    EXPECT_EQ(Label(*v.main, "eD0Lgd1")->text(),
-              v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("2")}));
+    EXPECT_EQ(
+        Label(*v.main, "eD0Lgd1")->text(),
+        v.env.state.catalog.LookupText(0x2005, {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("2")}));
     // The panel is as tall as the rows of the list, with no empty row under them.
     EXPECT_EQ(List(*v.main, "cD0Pal")->count(), 2);
     EXPECT_EQ(v.main->View().State().paletteRows, 2);
@@ -256,7 +261,9 @@ TEST(MainView, TheFrameStripIsProgramDataAndFallsBackToAPlainFrame) {
         EXPECT_EQ(v.main->View().State().frames.size(), QSize(1824, 170));
         // Twelve different frames.
         for (int k = 1; k < 12; ++k)
-            EXPECT_NE(v.main->View().State().frames.copy(k * 152, 0, 152, 170), v.main->View().State().frames.copy(0, 0, 152, 170)) << k;
+            EXPECT_NE(v.main->View().State().frames.copy(k * 152, 0, 152, 170),
+                      v.main->View().State().frames.copy(0, 0, 152, 170))
+                << k;
     }
     WindowEnvironment env;
     QFile::remove(env.program + QStringLiteral("/Tables/Frames.bmp"));
@@ -295,7 +302,8 @@ TEST(MainView, PointerMovesDrawTheCrossHairAndTheGlassNeverThePicture) {
     EXPECT_EQ(glass.pixel(101, 60), inverted(shown.pixel(30, 10)));
     EXPECT_EQ(glass.pixel(20, 60), shown.pixel(10, 10));
     EXPECT_EQ(glass.pixel(20, 2), Find<QWidget>(m, "client")->palette().color(QPalette::Window).rgb());
-    EXPECT_EQ(Label(m, "cD0Gls")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(101, 60), glass.pixel(101, 60));
+    EXPECT_EQ(Label(m, "cD0Gls")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(101, 60),
+              glass.pixel(101, 60));
 
     // Without the cross hair the glass marks its centre with a small inverted cross.
     Choose(m, OptionOpt::CrossHair);
@@ -312,7 +320,8 @@ TEST(MainView, PointerMovesDrawTheCrossHairAndTheGlassNeverThePicture) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     EXPECT_EQ(m.View().State().crossX, -1);
-    EXPECT_EQ(m.View().State().glass.pixel(101, 60), Find<QWidget>(m, "client")->palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(m.View().State().glass.pixel(101, 60),
+              Find<QWidget>(m, "client")->palette().color(QPalette::Window).rgb());
 }
 
 TEST(MainView, TheGlassOffersItsFactorsWhileThePointerIsOverIt) {
@@ -363,21 +372,54 @@ TEST(MainView, MenusFollowTheTable) {
         std::vector<std::pair<QAction*, bool>> enabled, visible;
     };
     const Case cases[] = {
-        {"from the clipboard", [](AppState& s) { s.work.picturePath = QStringLiteral("<clp>"); },
-         {{Item(m, FileOp::SavePicture), false}, {Item(m, FileOp::SavePictureAs), true}, {Item(m, FileOp::CopyToClipboard), true}}, {}},
-        {"from a file", [](AppState& s) { s.work.picturePath = QStringLiteral("/pictures/cat.bmp"); }, {{Item(m, FileOp::SavePicture), true}}, {}},
-        {"unnamed project", [](AppState& s) { s.work.projectPath = QStringLiteral("<prj>"); s.work.saved = false; },
-         {{Item(m, FileOp::SaveProject), false}, {Item(m, FileOp::SaveProjectAs), true}}, {}},
-        {"10 x 200", [](AppState& s) { s.work.picture = PixelBuffer(10, 200); }, {{Item(m, ToolsOp::AdjustSize), false}}, {}},
-        {"11 x 11", [](AppState& s) { s.work.picture = PixelBuffer(11, 11); }, {{Item(m, ToolsOp::AdjustSize), true}}, {}},
-        {"converted", [](AppState& s) { s.work.pattern.Converted = -1; },
+        {"from the clipboard",
+         [](AppState& s) { s.work.picturePath = QStringLiteral("<clp>"); },
+         {{Item(m, FileOp::SavePicture), false},
+          {Item(m, FileOp::SavePictureAs), true},
+          {Item(m, FileOp::CopyToClipboard), true}},
+         {}},
+        {"from a file",
+         [](AppState& s) { s.work.picturePath = QStringLiteral("/pictures/cat.bmp"); },
+         {{Item(m, FileOp::SavePicture), true}},
+         {}},
+        {"unnamed project",
+         [](AppState& s) {
+             s.work.projectPath = QStringLiteral("<prj>");
+             s.work.saved = false;
+         },
+         {{Item(m, FileOp::SaveProject), false}, {Item(m, FileOp::SaveProjectAs), true}},
+         {}},
+        {"10 x 200",
+         [](AppState& s) { s.work.picture = PixelBuffer(10, 200); },
+         {{Item(m, ToolsOp::AdjustSize), false}},
+         {}},
+        {"11 x 11",
+         [](AppState& s) { s.work.picture = PixelBuffer(11, 11); },
+         {{Item(m, ToolsOp::AdjustSize), true}},
+         {}},
+        {"converted",
+         [](AppState& s) { s.work.pattern.Converted = -1; },
          {{Item(m, FileOp::SavePatternAs), true}, {Item(m, FileOp::ViewAndPrint), true}},
-         {{Item(m, ToolsOp::SeparatorPattern), true}, {Item(m, ToolsOp::EditPattern), true}, {Item(m, ToolsOp::EditInformation), true}, {Item(m, ToolsOp::SeparatorSteps), false},
-          {Item(m, ToolsOp::RemoveBackground), false}, {Item(m, ToolsOp::ReduceColours), false}, {Item(m, ToolsOp::SeparatorConvert), false}, {Item(m, ToolsOp::ConvertToPattern), false},
+         {{Item(m, ToolsOp::SeparatorPattern), true},
+          {Item(m, ToolsOp::EditPattern), true},
+          {Item(m, ToolsOp::EditInformation), true},
+          {Item(m, ToolsOp::SeparatorSteps), false},
+          {Item(m, ToolsOp::RemoveBackground), false},
+          {Item(m, ToolsOp::ReduceColours), false},
+          {Item(m, ToolsOp::SeparatorConvert), false},
+          {Item(m, ToolsOp::ConvertToPattern), false},
           {Item(m, OptionOpt::ShowGrid), true}}},
-        {"not converted", [](AppState& s) { s.work.pattern.Converted = 0; }, {{Item(m, FileOp::SavePatternAs), false}},
-         {{Item(m, ToolsOp::EditPattern), false}, {Item(m, ToolsOp::RemoveBackground), true}, {Item(m, ToolsOp::ConvertToPattern), true}, {Item(m, OptionOpt::ShowGrid), false}}},
-        {"after a step", [](AppState& s) { s.work.stepCounter = 1; }, {{Item(m, ToolsOp::Undo), true}, {Item(m, HelpOp::DemoMode), true}, {Item(m, ToolsOp::Redo), false}}, {}},
+        {"not converted",
+         [](AppState& s) { s.work.pattern.Converted = 0; },
+         {{Item(m, FileOp::SavePatternAs), false}},
+         {{Item(m, ToolsOp::EditPattern), false},
+          {Item(m, ToolsOp::RemoveBackground), true},
+          {Item(m, ToolsOp::ConvertToPattern), true},
+          {Item(m, OptionOpt::ShowGrid), false}}},
+        {"after a step",
+         [](AppState& s) { s.work.stepCounter = 1; },
+         {{Item(m, ToolsOp::Undo), true}, {Item(m, HelpOp::DemoMode), true}, {Item(m, ToolsOp::Redo), false}},
+         {}},
     };
     for (const Case& c : cases) {
         c.set(v.env.state);
@@ -437,7 +479,8 @@ TEST(MainView, SwatchColumnOfTheThreadList) {
     m.View().UpdateSwatches();
     EXPECT_EQ(shown(0), colour(0));
     EXPECT_EQ(shown(rows - 1), colour(rows - 1));
-    EXPECT_EQ(Label(m, "cD0Prv2")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 1), column.pixel(10, 1));
+    EXPECT_EQ(Label(m, "cD0Prv2")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 1),
+              column.pixel(10, 1));
 
     SetTopRow(List(m, "cD0Pal"), 1);
     m.View().UpdateSwatches();
@@ -491,6 +534,7 @@ TEST(MainView, ResizingKeepsTheWindowWithinTheScreenAndLaysOutTheColumn) {
     EXPECT_LE(m.frameGeometry().bottom(), 559);
     // The glass and the progress bar follow the client area.
     EXPECT_EQ(Label(m, "cD0Gls")->geometry(), QRect(Find<QWidget>(m, "client")->width() - 220, 20, 200, 200));
-    EXPECT_EQ(Label(m, "cD0Bar1")->geometry(), QRect(0, Find<QWidget>(m, "client")->height() - 17, Find<QWidget>(m, "client")->width(), 17));
+    EXPECT_EQ(Label(m, "cD0Bar1")->geometry(),
+              QRect(0, Find<QWidget>(m, "client")->height() - 17, Find<QWidget>(m, "client")->width(), 17));
     EXPECT_EQ(m.View().State().gradient.width(), Find<QWidget>(m, "client")->width());
 }

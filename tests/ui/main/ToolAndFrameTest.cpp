@@ -74,7 +74,9 @@ struct Window {
         main->View().RedrawView();
         QApplication::processEvents();
     }
-    void UseTool(ToolCode code, int points = 0) { main->View().SetTool(std::make_unique<RecordingTool>(calls, code, points)); }
+    void UseTool(ToolCode code, int points = 0) {
+        main->View().SetTool(std::make_unique<RecordingTool>(calls, code, points));
+    }
     void Mouse(QEvent::Type type, QPointF at) {
         QWidget* view = Label(*main, "cD0Prv1");
         QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -83,7 +85,8 @@ struct Window {
     }
     int Sounds(int number) const {
         int n = 0;
-        for (const auto& [file, wait] : env.sound.played) n += file.endsWith(QStringLiteral("BrindlewaxPic%1.wav").arg(number));
+        for (const auto& [file, wait] : env.sound.played)
+            n += file.endsWith(QStringLiteral("BrindlewaxPic%1.wav").arg(number));
         return n;
     }
 };
@@ -148,8 +151,12 @@ TEST(MainTool, TheAvailabilityReadsTheToolsCodeAndPoints) {
 
 // Every Tools command closes the active tool before it runs; Undo and Redo did not.
 TEST(MainTool, EveryToolsCommandClosesTheToolFirst) {
-    const ToolsOp commands[] = {ToolsOp::Undo, ToolsOp::Redo, ToolsOp::AdjustSize, ToolsOp::ReduceColours,
-                                ToolsOp::ConvertToPattern, ToolsOp::MirrorHorizontal};
+    const ToolsOp commands[] = {ToolsOp::Undo,
+                                ToolsOp::Redo,
+                                ToolsOp::AdjustSize,
+                                ToolsOp::ReduceColours,
+                                ToolsOp::ConvertToPattern,
+                                ToolsOp::MirrorHorizontal};
     Window w;
     w.env.services.showModal = [](QDialog&) { return 0; };  // every dialog quit
     for (ToolsOp command : commands) {
@@ -176,8 +183,10 @@ TEST(CommandFrame, APictureCommandRunsFromBusyToTheFinishingSound) {
         {"an operation that refused", StepFirst::Save, true, false, OpResult::Unchanged, false, true, 0, 0, 1},
         {"a step that cannot be written", StepFirst::Save, false, false, OpResult::Done, false, false, 0, 1, 0},
         {"an operation with its own step", StepFirst::ByOperation, true, true, OpResult::Done, true, true, 1, 0, 1},
-        {"an operation whose step cannot be written", StepFirst::ByOperation, true, false, OpResult::Failed, false, true, 0, 1, 0},
-        {"an operation that failed after its step", StepFirst::ByOperation, true, true, OpResult::Failed, true, true, 1, 0, 1},
+        {"an operation whose step cannot be written", StepFirst::ByOperation, true, false, OpResult::Failed, false,
+         true, 0, 1, 0},
+        {"an operation that failed after its step", StepFirst::ByOperation, true, true, OpResult::Failed, true, true, 1,
+         0, 1},
     };
     for (const Case& c : cases) {
         Window w;

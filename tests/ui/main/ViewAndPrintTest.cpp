@@ -3,16 +3,16 @@
 #include <QFile>
 #include <QListWidget>
 
-#include "ui/main/Main.h"
+#include "model/pattern/PatternFile.h"
+#include "model/text/Messages.h"
 #include "support/ui/Controls.h"
+#include "support/ui/WindowSupport.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/StepCommands.h"
-#include "model/text/Messages.h"
-#include "model/pattern/PatternFile.h"
-#include "support/ui/WindowSupport.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -26,8 +26,10 @@ void Convert(WindowEnvironment& env, Main& main) {
     s.work.picture.At(2, 2) = 0xFFFFFF;
     s.work.pattern.PaletteCode = QStringLiteral("DMC");
     s.work.pattern.ColourCount = 2;
-    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"), 11};
-    s.work.pattern.Threads[1] = {0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
+    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"),
+                                 11};
+    s.work.pattern.Threads[1] = {
+        0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
     s.work.pattern.Converted = -1;
     main.View().ShowThreadList();
     main.Frame().BuildPatternModel();
@@ -36,7 +38,11 @@ void Convert(WindowEnvironment& env, Main& main) {
 }  // namespace
 
 TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
-    struct Case { const char* ini; std::vector<int> messages; QStringList args; };
+    struct Case {
+        const char* ini;
+        std::vector<int> messages;
+        QStringList args;
+    };
     const QString code = QStringLiteral("/GB7E51A");
     const Case cases[] = {
         {nullptr, {MsgCompanionMissing}, {}},
@@ -54,7 +60,8 @@ TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
         const QString record = env.Root() + QStringLiteral("/args.txt");
         WriteFile(instDir + QStringLiteral("/Brindlewax.exe"),
                   QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
-        QFile::setPermissions(instDir + QStringLiteral("/Brindlewax.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(instDir + QStringLiteral("/Brindlewax.exe"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (c.ini)
             WriteFile(env.Root() + QStringLiteral("/etc/Brindlewax/HKLM.ini"),
                       "[Software\\Brindlewax]\n" + QByteArray(c.ini).replace('@', instDir.toUtf8()));

@@ -125,8 +125,8 @@ TEST(Progress, RedrawsOnlyWhenTheWidthInPixelsChanges) {
         bool redraw;
         int width;
     };
-    const Step steps[] = {{0.0f, true, 0},    {0.001f, false, 0}, {0.01f, true, 2},  {0.011f, false, 2},
-                          {0.5f, true, 100},  {2.0f, true, 200},  {1.0f, false, 200}, {-1.0f, true, 0}};
+    const Step steps[] = {{0.0f, true, 0},   {0.001f, false, 0}, {0.01f, true, 2},   {0.011f, false, 2},
+                          {0.5f, true, 100}, {2.0f, true, 200},  {1.0f, false, 200}, {-1.0f, true, 0}};
     for (const Step& s : steps) {
         int width = -5;
         EXPECT_EQ(AdvanceProgress(last, s.fraction, 200, width), s.redraw) << s.fraction;
@@ -152,7 +152,8 @@ TEST(FrameChooser, SixFramesInEachOfTwoRows) {
         double x, y;
         int frame;
     };
-    const Case cases[] = {{0, 0, 0}, {499, 0, 0}, {500, 0, 1}, {2999, 562, 5}, {0, 563, 6}, {2999, 1124, 11}, {3000, 1125, 11}};
+    const Case cases[] = {{0, 0, 0},   {499, 0, 0},      {500, 0, 1},     {2999, 562, 5},
+                          {0, 563, 6}, {2999, 1124, 11}, {3000, 1125, 11}};
     for (const Case& c : cases) EXPECT_EQ(FrameAt(c.x, c.y, 3000, 1125), c.frame) << c.x << "," << c.y;
 }
 
@@ -200,7 +201,8 @@ TEST(PixelTransfer, StretchRepeatsOrDropsWholePixels) {
     dest.fill(0);
     StretchInto(dest, QRect(1, 1, 4, 4), p);
     auto at = [&](int x, int y) { return dest.pixel(x, y) & 0xFFFFFF; };
-    const unsigned rows[5][6] = {{0, 0, 0, 0, 0, 0}, {0, 1, 1, 2, 2, 0}, {0, 1, 1, 2, 2, 0}, {0, 3, 3, 4, 4, 0}, {0, 3, 3, 4, 4, 0}};
+    const unsigned rows[5][6] = {
+        {0, 0, 0, 0, 0, 0}, {0, 1, 1, 2, 2, 0}, {0, 1, 1, 2, 2, 0}, {0, 3, 3, 4, 4, 0}, {0, 3, 3, 4, 4, 0}};
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) EXPECT_EQ(at(x, y), rows[y][x]) << x << "," << y;
     // Shrinking takes the pixel under each destination pixel's centre; the target may reach
@@ -217,7 +219,9 @@ TEST(ColourSpace, SwatchLinesAreTheColourWithItsLumaLoweredBy16) {
     struct Case {
         WindowColour in, out;
     };
-    const Case cases[] = {{0xFFFFFF, 0xEFEFEF}, {0x000000, 0x000000}, {0x808080, 0x707070},
+    const Case cases[] = {{0xFFFFFF, 0xEFEFEF},
+                          {0x000000, 0x000000},
+                          {0x808080, 0x707070},
                           // Pure red: Y 76, Cb 85, Cr 255; back with Y 60 gives (238, 0, 0).
                           {0x0000FF, 0x0000EE}};
     for (const Case& c : cases) EXPECT_EQ(DarkenWindowColour(c.in), c.out) << std::hex << c.in;

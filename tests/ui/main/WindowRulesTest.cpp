@@ -34,28 +34,37 @@ TEST(Fader, FadesInAndOutInTwelveStepsOfFifteen) {
 
 TEST(WindowRules, SnapsToTheWorkAreaEdgesAndKeepsInside) {
     const QRect work(0, 0, 1000, 700);  // right 1000, bottom 700
-    struct Case { QPoint proposed; QSize size; QPoint expected; };
+    struct Case {
+        QPoint proposed;
+        QSize size;
+        QPoint expected;
+    };
     const Case cases[] = {
-        {{7, 100}, {300, 200}, {0, 100}},      // within 8 of the left edge
-        {{9, 100}, {300, 200}, {9, 100}},      // just outside the snap distance
-        {{695, 100}, {300, 200}, {700, 100}},  // right edge within 8 snaps
-        {{-50, 100}, {300, 200}, {0, 100}},    // never left of 0
-        {{900, 100}, {300, 200}, {700, 100}},  // kept inside on the right
-        {{100, 495}, {300, 200}, {100, 500}},  // bottom edge
-        {{50, 100}, {1200, 200}, {-200, 100}}, // wider than the work area: right edge wins
+        {{7, 100}, {300, 200}, {0, 100}},       // within 8 of the left edge
+        {{9, 100}, {300, 200}, {9, 100}},       // just outside the snap distance
+        {{695, 100}, {300, 200}, {700, 100}},   // right edge within 8 snaps
+        {{-50, 100}, {300, 200}, {0, 100}},     // never left of 0
+        {{900, 100}, {300, 200}, {700, 100}},   // kept inside on the right
+        {{100, 495}, {300, 200}, {100, 500}},   // bottom edge
+        {{50, 100}, {1200, 200}, {-200, 100}},  // wider than the work area: right edge wins
     };
     for (const Case& c : cases)
         EXPECT_EQ(SnapToWorkArea(c.proposed, c.size, work), c.expected) << c.proposed.x() << "," << c.proposed.y();
 }
 
 TEST(CommandLine, GreetingProjectOrNothing) {
-    struct Case { QStringList args; CommandLineRequest::Kind kind; const char* path; };
+    struct Case {
+        QStringList args;
+        CommandLineRequest::Kind kind;
+        const char* path;
+    };
     const Case cases[] = {
         {{QStringLiteral("/I")}, CommandLineRequest::Greeting, ""},
         {{QStringLiteral("/i")}, CommandLineRequest::Greeting, ""},
         {{QStringLiteral("\"/i\"")}, CommandLineRequest::Greeting, ""},
         {{QStringLiteral("/home/me/My Flower.bwp")}, CommandLineRequest::ReloadProject, "/home/me/My Flower.bwp"},
-        {{QStringLiteral("\"/home/me/My"), QStringLiteral("Flower.BWP\"")}, CommandLineRequest::ReloadProject,
+        {{QStringLiteral("\"/home/me/My"), QStringLiteral("Flower.BWP\"")},
+         CommandLineRequest::ReloadProject,
          "/home/me/My Flower.BWP"},
         {{QStringLiteral("a.bwp"), QStringLiteral("b.bwp")}, CommandLineRequest::ReloadProject, "a.bwp b.bwp"},
         {{QStringLiteral("picture.jpg")}, CommandLineRequest::None, ""},
