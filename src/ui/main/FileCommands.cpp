@@ -122,13 +122,10 @@ bool FileCommands::AskToSave() {
     if (s.work.saved) return true;
     const int answer = AskQuestion(ctx, &frame_.Window(), AskSaveWork);
     if (answer == 2) return false;
-    if (answer == 0) {
-        s.muteNextSound = true;
-        // The work goes on also when that save was cancelled.
-        if (IsRealProjectPath(s.work.projectPath)) SaveProjectCommand();
-        else SaveProjectAsCommand();
-    }
-    return true;
+    if (answer != 0) return true;
+    s.muteNextSound = true;
+    // A save that was cancelled or failed stops the command: the work would otherwise be lost.
+    return SaveProjectCommand();
 }
 
 void FileCommands::OpenPicture() {
@@ -304,18 +301,18 @@ void FileCommands::ReloadProject(const QString& commandLinePath) {
     OpenProject(path, naming);
 }
 
-void FileCommands::SaveProjectCommand() {
-    if (IsRealProjectPath(frame_.Context().state.work.projectPath)) SaveProject();
-    else SaveProjectAsCommand();
+bool FileCommands::SaveProjectCommand() {
+    if (IsRealProjectPath(frame_.Context().state.work.projectPath)) return SaveProject();
+    return SaveProjectAsCommand();
 }
 
-void FileCommands::SaveProjectAsCommand() {
+bool FileCommands::SaveProjectAsCommand() {
     AppState& s = frame_.Context().state;
     const QString path = AskSaveInProjectFolder(
         0x1004, ProjectFilter, IsRealProjectPath(s.work.projectPath) ? s.work.projectPath : QStringLiteral("Project"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     s.work.projectPath = path;
-    SaveProject();
+    return SaveProject();
 }
 
 bool FileCommands::SaveProject() {

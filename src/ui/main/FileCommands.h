@@ -41,8 +41,9 @@ public:
     // the file dialog is shown.
     void ReloadProject(const QString& commandLinePath = {});
     // The File menu's Save project and Save project as.
-    void SaveProjectCommand();
-    void SaveProjectAsCommand();
+    // Save project (as): true when the project was written.
+    bool SaveProjectCommand();
+    bool SaveProjectAsCommand();
     // Saves the work to ProjectPath (asking first when one step would drop Redo states); false
     // when nothing was saved.
     bool SaveProject();

@@ -179,8 +179,8 @@ TEST(MainFileMenu, TheSaveQuestionComesFirstAndCancelStopsTheCommand) {
         EXPECT_EQ(f.s.work.projectPath, QStringLiteral("/projects/rose.bwp")) << i;
         for (const QString& step : f.stepFiles) EXPECT_TRUE(QFileInfo::exists(f.Work(step))) << i;
     }
-    // No and Yes go on to the dialog; cancelling it changes nothing.
-    for (int answer : {1, 0}) {
+    // No goes on to the dialog; cancelling it changes nothing.
+    for (int answer : {1}) {
         FileMenu f;
         f.SetPreviousWork();
         f.s.work.saved = false;
@@ -189,6 +189,47 @@ TEST(MainFileMenu, TheSaveQuestionComesFirstAndCancelStopsTheCommand) {
         EXPECT_EQ(f.env.files.asked.size(), 1u) << answer;
         EXPECT_EQ(f.s.work.picture, Sample(3, 3, 99));
         EXPECT_FALSE(f.s.work.saved);
+    }
+}
+
+// Yes to the save question, and then the save dialog cancelled or the project not written: the
+// command that would replace the work, or end the program, stops and the work stays.
+TEST(MainFileMenu, ASaveThatDidNotHappenKeepsTheWork) {
+    QGuiApplication::clipboard()->setImage(PixelsToImage(Sample(4, 4)));
+    const std::pair<const char*, std::function<void(Main&)>> commands[] = {
+        {"Quit", [](Main& m) { Choose(m, FileOp::Quit); }},
+        {"Open picture", [](Main& m) { Choose(m, FileOp::OpenPicture); }},
+        {"Get from clipboard", [](Main& m) { Choose(m, FileOp::GetFromClipboard); }},
+        {"Blank project", [](Main& m) { Choose(m, QStringLiteral("m_Blank(1)")); }},
+        {"Reload project", [](Main& m) { Choose(m, FileOp::ReloadProject); }},
+    };
+    for (const auto& [name, command] : commands) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (cancel ? ", save dialog cancelled" : ", project not written"));
+            FileMenu f;
+            f.SetPreviousWork();
+            f.s.work.saved = false;
+            // Cancelled: an unnamed project asks for a name, and none is given. Not written: the
+            // project's folder does not exist.
+            f.s.work.projectPath = cancel ? QStringLiteral("<prj>") : f.env.Root() + QStringLiteral("/gone/rose.bwp");
+            f.env.prompter.answers = {0};
+            f.env.files.answers = {QString()};
+            command(*f.main);
+            ASSERT_GE(f.env.prompter.asked.size(), 1u);
+            EXPECT_EQ(f.env.prompter.asked[0].id, AskSaveWork);
+            // Only the save dialog was shown (when cancelled), no file dialog of the command.
+            EXPECT_EQ(f.env.files.asked.size(), cancel ? 1u : 0u);
+            if (!cancel) {
+                ASSERT_EQ(f.env.prompter.asked.size(), 2u);
+                EXPECT_EQ(f.env.prompter.asked[1].id, MsgProjectNotSaved);
+            }
+            EXPECT_FALSE(f.s.shuttingDown);
+            EXPECT_FALSE(f.s.work.saved);
+            EXPECT_EQ(f.s.work.picture, Sample(3, 3, 99));
+            EXPECT_EQ(f.s.work.stepCounter, 2);
+            EXPECT_TRUE(f.s.work.pattern.IsConverted());
+            for (const QString& step : f.stepFiles) EXPECT_TRUE(QFileInfo::exists(f.Work(step))) << step.toStdString();
+        }
     }
 }
 
