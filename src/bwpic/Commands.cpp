@@ -133,14 +133,17 @@ const std::vector<Command>& Commands() {
           {"--notes", true}},
          RunConvert},
         {"auto",
-         "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp]",
+         "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp] [--fast]",
          "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
          "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
          "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
          "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.\n"
          "With --threads N (1..255) the picture goes straight to exactly N distinct threads,\n"
          "chosen for the least CIEDE2000 difference from the shrunk picture (not with --grey;\n"
-         "removing isolated stitches may take a thread's last stitches).",
+         "removing isolated stitches may take a thread's last stitches). The picture is decoded\n"
+         "whole and shrunk as Adjust size does, so the result is the windows' own; --fast decodes\n"
+         "a large JPEG at a reduced scale first, quicker with slightly different pixels. With\n"
+         "--project the history starts at the picture as opened.",
          {{"--max-side", true},
           {"--colours", true},
           {"--threads", true},
@@ -148,7 +151,8 @@ const std::vector<Command>& Commands() {
           {"--singles"},
           {"--doubles"},
           {"--palette", true},
-          {"--project", true}},
+          {"--project", true},
+          {"--fast"}},
          RunAuto},
         {"palette",
          "palette CODE",

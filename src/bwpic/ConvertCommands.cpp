@@ -292,13 +292,22 @@ int RunAuto(Context& c) {
             return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));
         if (b.work.folder.isEmpty()) return Fail(QStringLiteral("cannot make a temporary folder"));
     }
+    // The window road decodes the whole picture and then shrinks it; --fast decodes a JPEG at a
+    // reduced scale first, whose pixels differ slightly.
+    const bool fast = c.HasOption(QStringLiteral("--fast"));
     PixelBuffer picture;
     QString why;
-    if (!LoadPictureFitted(c.args[0], maxSide, picture, &why))
-        return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
-    TakeNewPicture(b.work, std::move(picture), PictureSource::File);
+    const bool loaded =
+        fast ? LoadPictureFitted(c.args[0], maxSide, picture, &why) : LoadPicture(c.args[0], picture, &why);
+    if (!loaded) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
     // The history starts at the picture as opened; the information takes no defaults but the title.
+    TakeNewPicture(b.work, std::move(picture), PictureSource::File);
     b.work.infoDefaults = false;
+    const NewSize size = FitLongerSide(b.work.picture.width, b.work.picture.height, maxSide);
+    if (size.width != b.work.picture.width || size.height != b.work.picture.height) {
+        const OpResult sized = ResizeTo(b.work, size.width, size.height);
+        if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], sized.error));
+    }
     if (threads > 0) {
         if (int rc = ConvertDistinct(b, c.programFolder, job, c.args[0], threads, RemovalFlags(c))) return rc;
         return WriteOutputs(b, c.args[1], project);

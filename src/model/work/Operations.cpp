@@ -71,9 +71,15 @@ OpResult AdjustSize(Work& work, int percent) {
                                      .arg(percent)
                                      .arg(work.picture.width)
                                      .arg(work.picture.height));
+    return ResizeTo(work, size.width, size.height);
+}
+
+OpResult ResizeTo(Work& work, int width, int height) {
+    if (width < 1 || height < 1 || work.picture.Empty())
+        return OpResult::Refused(QStringLiteral("%1 x %2 pixels is no picture").arg(width).arg(height));
     QString why;
     if (!RecordStep(work, false, true, why)) return StepNotSaved(why);
-    work.picture = BoxResize(work.picture, size.width, size.height);
+    work.picture = BoxResize(work.picture, width, height);
     work.saved = false;
     return {};
 }

@@ -61,6 +61,8 @@ void TakeNewPicture(Work& work, PixelBuffer picture, PictureSource source);
 // Adjust size: the picture shrunk to `percent` of its size by area averaging (image/Resize.h).
 // A percentage that leaves a side without pixels is refused before any step is written.
 OpResult AdjustSize(Work& work, int percent);
+// The same resample to a size given in pixels (the batch road's longer side), step first.
+OpResult ResizeTo(Work& work, int width, int height);
 
 // Reduce colours: records the step (the converter reads its snapshot), reduces the picture to
 // `target` colours through the image converter (or `linked`, in this process), then removes
