@@ -126,7 +126,7 @@ TEST(PictureFiles, LoadsPngWebpAndTiffToTheSamePixels) {
         const char* name;
     };
     const Case cases[] = {
-        {"png", "a.png"},  {"webp", "a.webp"}, {"tiff", "a.tif"},
+        {"png", "a.png"},         {"webp", "a.webp"},         {"tiff", "a.tif"},
         {"png", "png-named.bmp"}, {"tiff", "tiff-named.jpg"},  // the content decides, not the name
     };
     for (const Case& c : cases) {

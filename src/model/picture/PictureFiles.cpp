@@ -60,7 +60,7 @@ bool JpegEndsEarly(const QString& path) {
         while (i < n && byte(i) == 0xFF) ++i;  // fill bytes
         if (i >= n) return true;
         const unsigned char marker = byte(i++);
-        if (marker == 0xD9) return true;                                       // ends before any scan
+        if (marker == 0xD9) return true;                                     // ends before any scan
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         if (i + 2 > n) return true;
         const qsizetype length = (qsizetype(byte(i)) << 8) | byte(i + 1);

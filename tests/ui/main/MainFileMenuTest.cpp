@@ -116,13 +116,13 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         EXPECT_EQ(r.title, QStringLiteral("Open picture"));
         EXPECT_EQ(r.folder, startFolder);
         EXPECT_TRUE(r.fileName.isEmpty());
-        EXPECT_EQ(r.filters,
-                  QStringList({QStringLiteral("*.bmp, *.gif, *.jpg, *.png, *.webp, *.tif (*.bmp *.gif *.jpg *.jpeg *.jpe "
-                                              "*.png *.webp *.tif *.tiff)"),
-                               QStringLiteral("*.bmp (*.bmp)"), QStringLiteral("*.gif (*.gif)"),
-                               QStringLiteral("*.jpg, *.jpeg, *.jpe (*.jpg *.jpeg *.jpe)"),
-                               QStringLiteral("*.png (*.png)"), QStringLiteral("*.webp (*.webp)"),
-                               QStringLiteral("*.tif, *.tiff (*.tif *.tiff)")}));
+        EXPECT_EQ(
+            r.filters,
+            QStringList({QStringLiteral("*.bmp, *.gif, *.jpg, *.png, *.webp, *.tif (*.bmp *.gif *.jpg *.jpeg *.jpe "
+                                        "*.png *.webp *.tif *.tiff)"),
+                         QStringLiteral("*.bmp (*.bmp)"), QStringLiteral("*.gif (*.gif)"),
+                         QStringLiteral("*.jpg, *.jpeg, *.jpe (*.jpg *.jpeg *.jpe)"), QStringLiteral("*.png (*.png)"),
+                         QStringLiteral("*.webp (*.webp)"), QStringLiteral("*.tif, *.tiff (*.tif *.tiff)")}));
 
         ASSERT_EQ(f.s.work.picture.width, 15) << c.name;
         ASSERT_EQ(f.s.work.picture.height, 11) << c.name;
