@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImageWriter>
 #include <QTemporaryDir>
+
+#include "model/picture/PictureFiles.h"
 
 #include "support/Pictures.h"
 #include "support/TestSupport.h"
@@ -53,4 +56,29 @@ TEST(BwpicCount, BadInputFailsWithOneLineNamingTheFile) {
     for (const QStringList& args :
          {QStringList{QStringLiteral("count")}, QStringList{QStringLiteral("count"), letter, letter}})
         EXPECT_EQ(RunBwpic(args).code, 2);
+}
+
+TEST(BwpicCount, ReadsPngWebpAndTiffAsTheSamePixels) {
+    QTemporaryDir dir;
+    // 61 colours, each pixel once: a single changed pixel changes the count.
+    PixelBuffer p(61, 1);
+    for (int i = 0; i < 61; ++i) p.At0(i, 0) = static_cast<PixelColour>(i * 0x010305);
+    const QString bmp = dir.path() + QStringLiteral("/p.bmp");
+    ASSERT_TRUE(WriteBmp(bmp, p));
+    for (const char* format : {"png", "webp", "tiff"}) {
+        const QString path = dir.path() + QStringLiteral("/p.") + QLatin1String(format);
+        QImageWriter writer(path, format);
+        writer.setQuality(100);  // lossless WebP
+        ASSERT_TRUE(writer.write(PixelsToImage(p))) << format;
+        const CommandResult count = RunBwpic({QStringLiteral("count"), path});
+        EXPECT_EQ(count.code, 0) << format << ": " << count.err.toStdString();
+        EXPECT_EQ(count.out, QStringLiteral("61\n")) << format;
+        // The pixels themselves: written back as BMP unchanged.
+        const QString out = path + QStringLiteral(".bmp");
+        const CommandResult size = RunBwpic({QStringLiteral("size"), QStringLiteral("100"), path, out});
+        ASSERT_EQ(size.code, 0) << format << ": " << size.err.toStdString();
+        PixelBuffer back;
+        ASSERT_TRUE(LoadPicture(out, back)) << format;
+        EXPECT_EQ(back, p) << format;
+    }
 }

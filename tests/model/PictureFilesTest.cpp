@@ -56,13 +56,24 @@ struct Loaded {
     QString error;
 };
 
-Loaded LoadBytes(const QByteArray& bytes, const QString& name) {
+Loaded LoadBytes(const QByteArray& bytes, const QString& name, bool* partial = nullptr) {
     QTemporaryDir dir;
     const QString path = dir.path() + QLatin1Char('/') + name;
     WriteFile(path, bytes);
     Loaded r;
-    r.ok = LoadPicture(path, r.picture, &r.error);
+    r.ok = LoadPicture(path, r.picture, &r.error, partial);
     return r;
+}
+
+// Lossless settings: PNG and TIFF always are; WebP is at quality 100.
+QByteArray EncodeLossless(const PixelBuffer& p, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(PixelsToImage(p))) << format << ": " << writer.errorString().toStdString();
+    return bytes;
 }
 
 }  // namespace
@@ -108,6 +119,65 @@ TEST(PictureFiles, LoadsBmpGifAndJpegByTheirContent) {
     }
 }
 
+TEST(PictureFiles, LoadsPngWebpAndTiffToTheSamePixels) {
+    const PixelBuffer p = Noise(13, 7);
+    struct Case {
+        const char* format;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"png", "a.png"},         {"webp", "a.webp"},         {"tiff", "a.tif"},
+        {"png", "png-named.bmp"}, {"tiff", "tiff-named.jpg"},  // the content decides, not the name
+    };
+    for (const Case& c : cases) {
+        bool partial = true;
+        const Loaded r = LoadBytes(EncodeLossless(p, c.format), QLatin1String(c.name), &partial);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(r.picture, p) << c.name;
+        EXPECT_FALSE(partial) << c.name;
+    }
+}
+
+TEST(PictureFiles, ATruncatedJpegLoadsWithThePartialFlag) {
+    const PixelBuffer p = Photo(64, 48);
+    const QByteArray jpeg = Encode(p, "jpeg");
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    const QByteArray cut = jpeg.left(scan + (jpeg.size() - scan) / 2);
+    // An embedded thumbnail (as cameras write in their APP1 block) carries a scan and an end
+    // marker of its own; they must not make the cut picture look whole.
+    const QByteArray thumb = Encode(Gradient(4, 4), "jpeg");
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((thumb.size() + 2) >> 8)).append(char((thumb.size() + 2) & 0xFF)).append(thumb);
+    const QByteArray cutWithThumb = QByteArray(cut).insert(2, app1);
+    struct Case {
+        QByteArray bytes;
+        const char* name;
+        bool partial;
+    };
+    const Case cases[] = {
+        {jpeg, "whole.jpg", false},
+        {jpeg + QByteArray("trailing bytes"), "trailing.jpg", false},
+        {QByteArray(jpeg).insert(2, app1), "whole-with-thumbnail.jpg", false},
+        {cut, "cut.jpg", true},
+        {cutWithThumb, "cut-with-thumbnail.jpg", true},
+    };
+    for (const Case& c : cases) {
+        bool partial = !c.partial;
+        const Loaded r = LoadBytes(c.bytes, QLatin1String(c.name), &partial);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(partial, c.partial) << c.name;
+        EXPECT_EQ(r.picture.width, 64) << c.name;
+        EXPECT_EQ(r.picture.height, 48) << c.name;
+    }
+    // The part before the cut is the picture's own.
+    bool partial = false;
+    const Loaded r = LoadBytes(cut, QStringLiteral("cut.jpg"), &partial);
+    const Loaded whole = LoadBytes(jpeg, QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(r.ok && whole.ok);
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(r.picture.At0(x, 0), whole.picture.At0(x, 0)) << x;
+}
+
 TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
     const PixelBuffer p = Gradient(40, 30);
     const QByteArray bmp = Encode(p, "bmp"), gif = EncodeGif(p), jpeg = Encode(p, "jpeg");
@@ -124,7 +194,7 @@ TEST(PictureFiles, RefusesWhatIsNoPictureAndSurvivesDamagedFiles) {
     const std::pair<QByteArray, const char*> refused[] = {
         {QByteArray("This is a letter, not a photo.\n"), "letter.jpg"},
         {QByteArray(), "empty.bmp"},
-        {png, "other-format.bmp"},
+        {png.left(20), "header-cut.png"},
         {zeroWide, "zero.bmp"},
         {bmp.left(20), "header-cut.bmp"},
         {gif.left(10), "header-cut.gif"},

@@ -35,9 +35,48 @@ void RaiseAllocationLimit() {
     (void)raised;
 }
 
+// A JPEG decoder that meets the end of the file in the middle of the picture only warns and
+// fills the rest with grey, so a cut-off file would look whole. A complete file ends its
+// picture with an end-of-image marker after the first scan; the markers before that scan are
+// walked by their lengths, because an embedded thumbnail carries scan and end markers of its
+// own. Inside a scan a 0xFF data byte is always followed by 0x00, so 0xFF 0xD9 there is the
+// real end. The file is read through a handle of its own, so the decoder's reading is left alone.
+bool JpegEndsEarly(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    qsizetype n = qsizetype(file.size());
+    QByteArray copy;
+    const uchar* data = n > 0 ? file.map(0, n) : nullptr;
+    if (!data) {
+        copy = file.readAll();
+        data = reinterpret_cast<const uchar*>(copy.constData());
+        n = copy.size();
+    }
+    const auto byte = [&](qsizetype i) { return data[i]; };
+    if (n < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+    qsizetype i = 2;
+    while (true) {
+        while (i < n && byte(i) != 0xFF) ++i;  // tolerate stray bytes between segments
+        while (i < n && byte(i) == 0xFF) ++i;  // fill bytes
+        if (i >= n) return true;
+        const unsigned char marker = byte(i++);
+        if (marker == 0xD9) return true;                                     // ends before any scan
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (i + 2 > n) return true;
+        const qsizetype length = (qsizetype(byte(i)) << 8) | byte(i + 1);
+        if (length < 2) return false;  // not a structure we understand: trust the decoder
+        i += length;
+        if (marker == 0xDA) break;
+    }
+    for (; i + 1 < n; ++i)
+        if (byte(i) == 0xFF && byte(i + 1) == 0xD9) return false;
+    return true;
+}
+
 }  // namespace
 
-bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* partial) {
+    if (partial) *partial = false;
     QFile file(path);
     if (!QFileInfo(path).isFile()) return Fail(error, QStringLiteral("no such file"));
     if (!file.open(QIODevice::ReadOnly)) return Fail(error, file.errorString());
@@ -46,8 +85,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
-    if (format != "bmp" && format != "gif" && format != "jpeg")
-        return Fail(error, QStringLiteral("not a BMP, GIF or JPEG picture"));
+    if (format.isEmpty()) return Fail(error, QStringLiteral("not a picture in a format that can be read"));
     const QSize size = reader.size();
     if (size.isValid()) {
         if (size.width() <= 0 || size.height() <= 0) return Fail(error, QStringLiteral("the picture has no pixels"));
@@ -68,6 +106,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
         image = QImage(reinterpret_cast<uchar*>(pixels.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, QImage::Format_RGB32);
     }
+    const bool endsEarly = format == "jpeg" && JpegEndsEarly(path);
     if (!reader.read(&image) || image.isNull())
         return Fail(error, QStringLiteral("the picture cannot be decoded (%1)").arg(reader.errorString()));
     if (std::int64_t(image.width()) * image.height() > MaxLoadPixels)
@@ -82,6 +121,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error) {
     }
     if (pixels.Empty()) return Fail(error, QStringLiteral("the picture has no pixels"));
     out = std::move(pixels);
+    if (partial) *partial = endsEarly;
     return true;
 }
 

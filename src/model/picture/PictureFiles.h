@@ -1,4 +1,5 @@
-// Picture files in and out: reading BMP, GIF and JPEG into a PixelBuffer, and writing the
+// Picture files in and out: reading BMP, GIF, JPEG and every other format the image readers
+// offer (PNG, WebP, TIFF, ...) into a PixelBuffer, and writing the
 // picture as BMP (our own writer) or as GIF / JPEG through the image converter program.
 // Used by the File menu and by the batch command.
 #pragma once
@@ -17,10 +18,12 @@ namespace bw {
 // few hundred bytes but would ask for 3.6 GB.
 inline constexpr std::int64_t MaxLoadPixels = 100'000'000;
 
-// Reads a BMP, GIF or JPEG file (decided by its content, not its name). GIF reads its first
-// frame. Transparent pixels are laid over white. On failure returns false and says why in
-// `error` (the file name is not included).
-bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr);
+// Reads a picture in any format the image readers offer (decided by its content, not its
+// name). Animated and multi-page files read their first frame. Transparent pixels are laid over
+// white. On failure returns false and says why in `error` (the file name is not included).
+// `partial`, when given, is set when the file ends before its picture does (a truncated JPEG):
+// the picture is still returned, with the missing part filled in by the decoder.
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr, bool* partial = nullptr);
 
 // QImage -> PixelBuffer, pixels with alpha laid over white. An image above MaxLoadPixels
 // gives an empty buffer.

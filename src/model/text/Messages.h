@@ -33,6 +33,7 @@ enum MessageId : int {
     MsgPictureNotSaved = 15,
     MsgStepNotSaved = 16,
     MsgPaletteUnusable = 17,
+    MsgPicturePartial = 18,
     MsgGreeting = 93,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,

@@ -12,6 +12,9 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
     } else if (upper.endsWith(QLatin1String(".BWP"))) {
         r.kind = CommandLineRequest::ReloadProject;
         r.projectPath = line;
+    } else if (!line.trimmed().isEmpty()) {
+        r.kind = CommandLineRequest::OpenPicture;
+        r.picturePath = line;
     }
     return r;
 }

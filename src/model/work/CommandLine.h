@@ -1,5 +1,6 @@
-// The one request the command line can carry: the greeting after installation ("/I") or a
-// project to reload (a path ending in ".bwp", with or without quotes). Nothing else is parsed.
+// The one request the command line can carry: the greeting after installation ("/I"), a
+// project to reload (a path ending in ".bwp", with or without quotes), or else a picture to
+// open (any other path; the loader decides by content whether it is one).
 #pragma once
 
 #include <QString>
@@ -8,8 +9,9 @@
 namespace bw {
 
 struct CommandLineRequest {
-    enum Kind { None, Greeting, ReloadProject } kind = None;
+    enum Kind { None, Greeting, ReloadProject, OpenPicture } kind = None;
     QString projectPath;
+    QString picturePath;
 };
 
 // `arguments` are the program's arguments without the program itself; they are joined by

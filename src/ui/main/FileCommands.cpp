@@ -25,7 +25,12 @@
 namespace bw {
 namespace {
 
-const QLatin1String OpenPictureFilter("*.bmp, *.gif, *.jpg|*.bmp;*.gif;*.jpg|*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
+// The loader reads every format the image readers offer and decides by content; these are the
+// names pictures usually carry.
+const QLatin1String OpenPictureFilter(
+    "*.bmp, *.gif, *.jpg, *.png, *.webp, *.tif|*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.tif;*.tiff|"
+    "*.bmp|*.bmp|*.gif|*.gif|*.jpg, *.jpeg, *.jpe|*.jpg;*.jpeg;*.jpe|*.png|*.png|*.webp|*.webp|"
+    "*.tif, *.tiff|*.tif;*.tiff");
 const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
 const QLatin1String PatternFilter("*.uxs|*.uxs");
 const QLatin1String ProjectFilter("*.bwp|*.bwp");
@@ -140,20 +145,27 @@ void FileCommands::OpenPicture() {
     request.filters = DialogFilters(OpenPictureFilter);
     const QString path = AskFile(request);
     if (path.isEmpty()) return;
+    OpenPictureFile(path);
+}
 
+void FileCommands::OpenPictureFile(const QString& path) {
+    AppContext& ctx = frame_.Context();
     PixelBuffer picture;
     bool loaded = false;
+    bool partial = false;
     {
         BusyScope busy;
-        loaded = LoadPicture(path, picture);
+        loaded = LoadPicture(path, picture, nullptr, &partial);
     }
     // A file that is no picture changes nothing: the previous picture and its steps stay.
     if (!loaded) {
         ShowMessage(ctx, &frame_.Window(), MsgNotAPicture);
         return;
     }
-    s.settings.openPictureFolder = SplitPath(KeepFolder, path);
+    ctx.state.settings.openPictureFolder = SplitPath(KeepFolder, path);
     TakeNewPicture(std::move(picture), PictureSource::File);
+    // Said after the picture is shown, so the grey the decoder filled in is there to be seen.
+    if (partial) ShowMessage(ctx, &frame_.Window(), MsgPicturePartial);
 }
 
 void FileCommands::GetFromClipboard() {

@@ -1,7 +1,7 @@
-// The File menu's commands: the save question, the picture commands (Open picture, Get from
-// clipboard, Blank project, Save picture (as), Copy to clipboard), the project commands (Reload
-// project, also from the command line; Save project (as)) and the pattern file commands (Save
-// pattern as, View and print).
+// The File menu's commands: the save question, the picture commands (Open picture, also from
+// the command line; Get from clipboard, Blank project, Save picture (as), Copy to clipboard),
+// the project commands (Reload project, also from the command line; Save project (as)) and the
+// pattern file commands (Save pattern as, View and print).
 #pragma once
 
 #include <QLatin1String>
@@ -24,6 +24,9 @@ public:
     // Ask-to-save before a command replaces the work; false when the user cancelled.
     bool AskToSave();
     void OpenPicture();
+    // Open picture after the file was chosen (or named on the command line): no save question,
+    // no dialog.
+    void OpenPictureFile(const QString& path);
     void GetFromClipboard();
     void BlankProject(int index);
     void SavePictureAs();

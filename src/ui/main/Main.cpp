@@ -201,6 +201,11 @@ void Main::OnActivated() {
         s.muteNextSound = true;
         files_->ReloadProject(s.request.projectPath);
     }
+    if (s.request.kind == CommandLineRequest::OpenPicture) {
+        s.request.kind = CommandLineRequest::None;
+        s.muteNextSound = true;
+        files_->OpenPictureFile(s.request.picturePath);
+    }
 }
 
 bool Main::QuitRequest() {

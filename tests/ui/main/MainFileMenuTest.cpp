@@ -67,10 +67,12 @@ struct FileMenu {
     // Writes the picture in the format the name asks for, through the program's own writers.
     QString MakePicture(const QString& name, const PixelBuffer& p) {
         const QString path = pictures + QLatin1Char('/') + name;
-        if (name.endsWith(QLatin1String(".jpg"))) {
-            QImageWriter writer(path, "jpeg");
-            writer.setQuality(95);
-            EXPECT_TRUE(writer.write(PixelsToImage(p)));
+        if (name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".png")) ||
+            name.endsWith(QLatin1String(".webp")) || name.endsWith(QLatin1String(".tif"))) {
+            // JPEG at 95; PNG and TIFF are lossless, and so is WebP at 100.
+            QImageWriter writer(path);
+            writer.setQuality(name.endsWith(QLatin1String(".jpg")) ? 95 : 100);
+            EXPECT_TRUE(writer.write(PixelsToImage(p))) << name.toStdString();
         } else {
             EXPECT_EQ(WritePictureFile(p, path, {s.folders.workFolder, {}}), PictureSave::Written)
                 << name.toStdString();
@@ -97,7 +99,8 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         const char* name;
         bool exact;
     };
-    for (const Case c : {Case{"cat.bmp", true}, Case{"cat.gif", true}, Case{"cat.jpg", false}}) {
+    for (const Case c : {Case{"cat.bmp", true}, Case{"cat.gif", true}, Case{"cat.jpg", false}, Case{"cat.png", true},
+                         Case{"cat.webp", true}, Case{"cat.tif", true}}) {
         FileMenu f;
         const PixelBuffer picture = Sample(15, 11);  // under 256 colours: the GIF keeps them all
         const QString path = f.MakePicture(QLatin1String(c.name), picture);
@@ -113,9 +116,13 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         EXPECT_EQ(r.title, QStringLiteral("Open picture"));
         EXPECT_EQ(r.folder, startFolder);
         EXPECT_TRUE(r.fileName.isEmpty());
-        EXPECT_EQ(r.filters, QStringList({QStringLiteral("*.bmp, *.gif, *.jpg (*.bmp *.gif *.jpg)"),
-                                          QStringLiteral("*.bmp (*.bmp)"), QStringLiteral("*.gif (*.gif)"),
-                                          QStringLiteral("*.jpg (*.jpg)")}));
+        EXPECT_EQ(
+            r.filters,
+            QStringList({QStringLiteral("*.bmp, *.gif, *.jpg, *.png, *.webp, *.tif (*.bmp *.gif *.jpg *.jpeg *.jpe "
+                                        "*.png *.webp *.tif *.tiff)"),
+                         QStringLiteral("*.bmp (*.bmp)"), QStringLiteral("*.gif (*.gif)"),
+                         QStringLiteral("*.jpg, *.jpeg, *.jpe (*.jpg *.jpeg *.jpe)"), QStringLiteral("*.png (*.png)"),
+                         QStringLiteral("*.webp (*.webp)"), QStringLiteral("*.tif, *.tiff (*.tif *.tiff)")}));
 
         ASSERT_EQ(f.s.work.picture.width, 15) << c.name;
         ASSERT_EQ(f.s.work.picture.height, 11) << c.name;
@@ -136,6 +143,30 @@ TEST(MainFileMenu, OpenPictureBringsInEachFormatAtItsOwnSize) {
         EXPECT_TRUE(f.LastSoundWasFinished());
         EXPECT_TRUE(f.env.prompter.asked.empty());
     }
+}
+
+TEST(MainFileMenu, APictureCutShortOpensAndSaysPartOfItCouldNotBeRead) {
+    FileMenu f;
+    const QString whole = f.MakePicture(QStringLiteral("whole.jpg"), Sample(60, 40));
+    const QByteArray bytes = ReadFile(whole);
+    const qsizetype scan = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    const QString cut = f.pictures + QStringLiteral("/cut.jpg");
+    WriteFile(cut, bytes.left(scan + (bytes.size() - scan) / 2));
+
+    f.env.files.answers = {cut};
+    Choose(*f.main, FileOp::OpenPicture);
+    EXPECT_EQ(f.s.work.picture.width, 60);
+    EXPECT_EQ(f.s.work.picture.height, 40);
+    EXPECT_EQ(f.s.work.picturePath, QStringLiteral("<fil>"));
+    ASSERT_EQ(f.MessagesShown(MsgPicturePartial), 1);
+    EXPECT_TRUE(f.env.prompter.asked.back().text.contains(QStringLiteral("could not be read")))
+        << f.env.prompter.asked.back().text.toStdString();
+
+    // A whole file says nothing.
+    f.env.files.answers = {whole};
+    Choose(*f.main, FileOp::OpenPicture);
+    EXPECT_EQ(f.MessagesShown(MsgPicturePartial), 1);
 }
 
 TEST(MainFileMenu, AFileThatIsNoPictureChangesNothing) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/StepData.h"
 #include "model/pattern/Steps.h"
+#include "model/picture/PictureFiles.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
 #include "ui/main/CommandFrame.h"
@@ -410,4 +412,26 @@ TEST(MainProjects, AProjectNamedOnTheCommandLineIsReloadedAtTheFirstActivation) 
     EXPECT_EQ(env.prompter.asked[0].id, MsgProjectUnreadable);
     EXPECT_TRUE(env.state.work.projectPath.isEmpty());
     EXPECT_TRUE(Label(*main, "cD0Lgo")->isVisibleTo(main.get()));
+}
+
+TEST(MainProjects, APictureNamedOnTheCommandLineIsOpenedAtTheFirstActivation) {
+    QTemporaryDir keep;
+    const QString path = keep.path() + QStringLiteral("/My Pictures/a cat.png");
+    QDir().mkpath(QFileInfo(path).path());
+    const PixelBuffer picture = Picture(9, 7, 5);
+    ASSERT_TRUE(QImageWriter(path).write(PixelsToImage(picture)));
+
+    WindowEnvironment env;
+    auto main = env.StartMain({QLatin1Char('"') + path + QLatin1Char('"')});
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    EXPECT_TRUE(env.files.asked.empty());  // no dialog, no question
+    EXPECT_TRUE(env.prompter.asked.empty());
+    EXPECT_EQ(env.state.work.picture, picture);
+    EXPECT_EQ(env.state.work.picturePath, QStringLiteral("<fil>"));
+    EXPECT_TRUE(env.state.work.projectPath.isEmpty());
+    EXPECT_EQ(env.state.request.kind, CommandLineRequest::None);
+    EXPECT_EQ(env.state.settings.openPictureFolder, QFileInfo(path).path());
+    EXPECT_FALSE(Label(*main, "cD0Lgo")->isVisibleTo(main.get()));
 }

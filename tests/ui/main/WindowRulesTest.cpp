@@ -52,7 +52,7 @@ TEST(WindowRules, SnapsToTheWorkAreaEdgesAndKeepsInside) {
         EXPECT_EQ(SnapToWorkArea(c.proposed, c.size, work), c.expected) << c.proposed.x() << "," << c.proposed.y();
 }
 
-TEST(CommandLine, GreetingProjectOrNothing) {
+TEST(CommandLine, GreetingProjectPictureOrNothing) {
     struct Case {
         QStringList args;
         CommandLineRequest::Kind kind;
@@ -67,13 +67,18 @@ TEST(CommandLine, GreetingProjectOrNothing) {
          CommandLineRequest::ReloadProject,
          "/home/me/My Flower.BWP"},
         {{QStringLiteral("a.bwp"), QStringLiteral("b.bwp")}, CommandLineRequest::ReloadProject, "a.bwp b.bwp"},
-        {{QStringLiteral("picture.jpg")}, CommandLineRequest::None, ""},
+        {{QStringLiteral("\"/home/me/My"), QStringLiteral("Cat.png\"")},
+         CommandLineRequest::OpenPicture,
+         "/home/me/My Cat.png"},
+        {{QStringLiteral("picture.jpg")}, CommandLineRequest::OpenPicture, "picture.jpg"},
+        {{QStringLiteral("/I"), QStringLiteral("x")}, CommandLineRequest::OpenPicture, "/I x"},
         {{}, CommandLineRequest::None, ""},
-        {{QStringLiteral("/I"), QStringLiteral("x")}, CommandLineRequest::None, ""},
+        {{QStringLiteral("\"\"")}, CommandLineRequest::None, ""},
     };
     for (const Case& c : cases) {
         const auto r = ParseCommandLine(c.args);
         EXPECT_EQ(r.kind, c.kind) << c.args.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(r.projectPath, QString::fromUtf8(c.path));
+        const QString path = r.kind == CommandLineRequest::OpenPicture ? r.picturePath : r.projectPath;
+        EXPECT_EQ(path, QString::fromUtf8(c.path));
     }
 }
