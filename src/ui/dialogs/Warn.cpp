@@ -28,7 +28,8 @@ Warn::Warn(AppContext& ctx, QWidget* owner, const WarnText& text)
         cBtn[i] = new QPushButton(this);
         cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
         SetTag(cBtn[i], QLatin1String(tags[i]));
-        cBtn[i]->setAutoDefault(false);
+        // The button that has the focus takes Enter, so that Enter on No never answers Yes.
+        cBtn[i]->setAutoDefault(true);
         cBtn[i]->setVisible(i == 0);
         connect(cBtn[i], &QPushButton::clicked, this, [this, i] { OnButton(i); });
     }
