@@ -5,14 +5,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "support/ui/WindowSupport.h"
+#include "ui/common/Captions.h"
 #include "ui/dialogs/PtnColors.h"
 #include "ui/dialogs/PtnSize.h"
 #include "ui/dialogs/Warn.h"
+#include "ui/main/Main.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -29,7 +35,7 @@ void Press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 }
 
 // Shows the dialog as its command does and waits until it has the focus on its Quit button.
-void Open(QDialog& d) {
+void Open(QWidget& d) {
     d.show();
     d.activateWindow();
     QApplication::setActiveWindow(&d);
@@ -175,4 +181,57 @@ TEST(Keyboard, WarnAnswersEnterWithItsFirstButtonAndEscapeWithItsLast) {
     Press(w, Qt::Key_Tab);
     Press(w, Qt::Key_Return);
     EXPECT_EQ(w.result(), 1);
+}
+
+TEST(Keyboard, CaptionsNeverDrawTheirAccessKeyMarks) {
+    WindowEnvironment env;
+    env.state.catalog.Load(QByteArray("4005\n&Apply\n5000\nColours && threads\n5005\nGrey && &white\n7FFF\n"));
+    struct Case {
+        bool hotKeys;
+        const char* button;  // as Qt reads it: "&&" literal, "&x" access key
+    };
+    for (const Case c : {Case{false, "Apply"}, Case{true, "&Apply"}}) {
+        env.state.catalog.showHotKeys = c.hotKeys;
+        PtnColors d(env.ctx, nullptr, 40);
+        EXPECT_EQ(d.cBtn[1]->text(), QLatin1String(c.button));
+        EXPECT_EQ(d.eOpt[0]->text(), u"Grey & white"_qs);
+        EXPECT_EQ(d.windowTitle(), u"Colours & threads"_qs);
+    }
+    env.state.catalog.showHotKeys = false;
+    QPushButton button;
+    SetTag(&button, QStringLiteral("5005"));
+    ApplyCaptions(&button, env.state.catalog);
+    EXPECT_EQ(button.text(), u"Grey && white"_qs);
+}
+
+TEST(Keyboard, AltAloneAndF10OpenTheFirstMenuWithOrWithoutHotKeys) {
+    for (const bool hotKeys : {false, true}) {
+        WindowEnvironment env;
+        env.state.settings.showHotKeys = hotKeys;
+        std::unique_ptr<Main> main = env.StartMain();
+        ASSERT_EQ(env.state.catalog.showHotKeys, hotKeys);
+        Open(*main);
+        QMenuBar* bar = main->menuBar();
+        QAction* first = bar->actions().front();
+        // Styles that give the menu bar Alt themselves light its first menu; otherwise the window
+        // opens it. Either way the bar is in the keyboard's hands.
+        for (const int key : {Qt::Key_F10, Qt::Key_Alt}) {
+            ASSERT_EQ(bar->activeAction(), nullptr);
+            Press(*main, key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+            EXPECT_EQ(bar->activeAction(), first) << key << hotKeys << QApplication::style()->name().toStdString();
+            ASSERT_TRUE(first->menu());
+            if (key == Qt::Key_F10) EXPECT_TRUE(first->menu()->isVisible()) << hotKeys;
+            first->menu()->close();
+            Press(*main, Qt::Key_Escape);
+            bar->setActiveAction(nullptr);
+            main->setFocus();
+        }
+        // Alt as part of a shortcut is not a menu key.
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(main.get(), &altDown);
+        Press(*main, Qt::Key_X, Qt::AltModifier);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.get(), &altUp);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
 }
