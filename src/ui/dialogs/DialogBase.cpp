@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <cmath>
 
 #include "model/work/AppState.h"
@@ -27,11 +27,11 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QScrollBar::paintEvent(event);
         if (!hasFocus()) return;
+        // The style's dotted focus rectangle is lost on the scroll bar's own grey: a frame in
+        // the highlight colour shows where the keys go.
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     void focusInEvent(QFocusEvent* event) override {
         QScrollBar::focusInEvent(event);
