@@ -126,13 +126,21 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
 
 void MainMenus::OpenMenuBar() {
     QMenuBar* bar = window_.menuBar();
-    if (!bar->isVisible() || bar->activeAction()) return;
-    for (QAction* a : bar->actions()) {
-        if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
-        bar->setFocus(Qt::MenuBarFocusReason);
-        bar->setActiveAction(a);
-        return;
+    if (!bar->isVisible()) return;
+    // The bar may already light a menu without showing it (its own Alt handling); that one opens.
+    QAction* target = bar->activeAction();
+    if (target && target->menu() && target->menu()->isVisible()) return;
+    if (!target) {
+        for (QAction* a : bar->actions()) {
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                target = a;
+                break;
+            }
+        }
     }
+    if (!target) return;
+    bar->setFocus(Qt::MenuBarFocusReason);
+    bar->setActiveAction(target);
 }
 
 void MainMenus::Build() {

@@ -205,6 +205,12 @@ TEST(Keyboard, CaptionsNeverDrawTheirAccessKeyMarks) {
 }
 
 TEST(Keyboard, AltAloneAndF10OpenTheFirstMenuWithOrWithoutHotKeys) {
+    // The style of the Linux desktops, which leaves Alt to the window.
+    struct StyleScope {
+        QString before = QApplication::style()->name();
+        StyleScope() { QApplication::setStyle(QStringLiteral("Fusion")); }
+        ~StyleScope() { QApplication::setStyle(before); }
+    } fusion;
     for (const bool hotKeys : {false, true}) {
         WindowEnvironment env;
         env.state.settings.showHotKeys = hotKeys;
@@ -213,14 +219,12 @@ TEST(Keyboard, AltAloneAndF10OpenTheFirstMenuWithOrWithoutHotKeys) {
         Open(*main);
         QMenuBar* bar = main->menuBar();
         QAction* first = bar->actions().front();
-        // Styles that give the menu bar Alt themselves light its first menu; otherwise the window
-        // opens it. Either way the bar is in the keyboard's hands.
         for (const int key : {Qt::Key_F10, Qt::Key_Alt}) {
             ASSERT_EQ(bar->activeAction(), nullptr);
             Press(*main, key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
-            EXPECT_EQ(bar->activeAction(), first) << key << hotKeys << QApplication::style()->name().toStdString();
+            EXPECT_EQ(bar->activeAction(), first) << key << hotKeys;
             ASSERT_TRUE(first->menu());
-            if (key == Qt::Key_F10) EXPECT_TRUE(first->menu()->isVisible()) << hotKeys;
+            EXPECT_TRUE(first->menu()->isVisible()) << key << hotKeys;
             first->menu()->close();
             Press(*main, Qt::Key_Escape);
             bar->setActiveAction(nullptr);
