@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 class QObject;
 class QWidget;
@@ -15,6 +16,14 @@ class TextCatalog;
 // with a swatch column; "" leaves the caption alone.
 void SetTag(QObject* control, const QString& tag);
 QString Tag(const QObject* control);
+
+// The caption of `tag` for a control that reads "&" as its access key (buttons, check boxes,
+// menus): "&&" stays a literal ampersand and a single "&" stays the access key only while the
+// hot keys are shown, so the looked-up text never shows an "&" of its own nor loses one.
+QString KeyCaption(const TextCatalog& catalog, std::uint16_t tag);
+// The caption of `tag` for a control that draws "&" as it is (labels, window titles): the access
+// keys dropped, "&&" one ampersand.
+QString PlainCaption(const TextCatalog& catalog, std::uint16_t tag);
 
 // Sets the caption of every tagged control and menu item of the window.
 void ApplyCaptions(QWidget* window, const TextCatalog& catalog);

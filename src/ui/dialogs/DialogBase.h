@@ -5,13 +5,20 @@
 
 #include <QDialog>
 #include <array>
+#include <initializer_list>
 
 #include "ui/common/Shell.h"
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 
 namespace bw {
+
+// The percentage and colour sliders: a horizontal scroll bar that takes the focus and moves with
+// the arrow keys, Page Up/Down and Home/End, and draws a focus frame, which the style leaves out
+// for scroll bars.
+QScrollBar* MakeSlider(QWidget* parent);
 
 class ConvertDialog : public QDialog {
     Q_OBJECT
@@ -32,6 +39,10 @@ protected:
     void changeEvent(QEvent* event) override;
     // Escape is the Quit button.
     void reject() override;
+    // Enter presses Apply from the slider and the boxes; a focused button takes Enter itself,
+    // so the Quit button that has the focus when the dialog opens quits. The tab order follows
+    // the layout: `controls` in order, then Apply, then Quit.
+    void SetKeyboardOrder(std::initializer_list<QWidget*> controls);
     // The two buttons every conversion dialog has: cBtn(0) (tag 4001) and cBtn(1) (tag 4005).
     std::array<QPushButton*, 2> MakeButtons();
     // The button pressed: sound 1, SkipNextActivation, then the dialog closes with `result`.
@@ -40,6 +51,9 @@ protected:
     virtual void Quit() = 0;
 
     AppContext& ctx_;
+
+private:
+    std::array<QPushButton*, 2> buttons_{};
 };
 
 }  // namespace bw

@@ -31,7 +31,7 @@ PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount)
         cLgd[i]->setObjectName(QStringLiteral("cLgd%1").arg(i));
         cLgd[i]->setTextFormat(Qt::PlainText);
     }
-    cSld = new QScrollBar(Qt::Horizontal, this);
+    cSld = MakeSlider(this);
     cSld->setObjectName(QStringLiteral("cSld"));
     const char* optionTags[3] = {"5005", "5006", "5007"};
     for (int i = 0; i < 3; ++i) {
@@ -47,6 +47,7 @@ PtnColors::PtnColors(AppContext& ctx, QWidget* owner, int colourCount)
         connect(cOpt[i], &QCheckBox::clicked, this, [this] { PlaySound(ctx_, 1, true); });
     }
     cBtn = MakeButtons();
+    SetKeyboardOrder({cSld, cOpt[0], cOpt[1], cOpt[2]});
     SetClientTwips(ClientWidth, ClientHeight);
 
     setWindowTitle(c.LookupText(0x5000));

@@ -71,6 +71,7 @@ PtnConv::PtnConv(AppContext& ctx, PtnConvHost& host)
     }
     cPic[0]->setVisible(false);
     cBtn = MakeButtons();
+    SetKeyboardOrder({cPal, cFls, cOpt, cDst});
 
     Place(cLgd[0], 150, 60, 3555, 240);
     Place(cPal, 150, 300, 3555, 1620);

@@ -27,9 +27,10 @@ PtnSize::PtnSize(AppContext& ctx, QWidget* owner, int pictureWidth, int pictureH
         cLgd[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         cLgd[i]->setTextFormat(Qt::PlainText);
     }
-    cSld = new QScrollBar(Qt::Horizontal, this);
+    cSld = MakeSlider(this);
     cSld->setObjectName(QStringLiteral("cSld"));
     cBtn = MakeButtons();
+    SetKeyboardOrder({cSld});
     SetClientTwips(ClientWidth, ClientHeight);
 
     // 1-2. Caption, captions and the picture's size.

@@ -28,7 +28,8 @@ Warn::Warn(AppContext& ctx, QWidget* owner, const WarnText& text)
         cBtn[i] = new QPushButton(this);
         cBtn[i]->setObjectName(QStringLiteral("cBtn%1").arg(i));
         SetTag(cBtn[i], QLatin1String(tags[i]));
-        cBtn[i]->setAutoDefault(false);
+        // The button that has the focus takes Enter, so that Enter on No never answers Yes.
+        cBtn[i]->setAutoDefault(true);
         cBtn[i]->setVisible(i == 0);
         connect(cBtn[i], &QPushButton::clicked, this, [this, i] { OnButton(i); });
     }
@@ -62,12 +63,12 @@ Warn::Warn(AppContext& ctx, QWidget* owner, const WarnText& text)
     switch (mode_) {
         case WarnMode::Message: place(0, (w - 1200) / 2); break;
         case WarnMode::YesNo:
-            cBtn[0]->setText(c.LookupText(0x7F01));
+            cBtn[0]->setText(KeyCaption(c, 0x7F01));
             place(0, w / 2 - 1350);
             place(1, w / 2 + 150);
             break;
         case WarnMode::YesNoCancel:
-            cBtn[0]->setText(c.LookupText(0x7F01));
+            cBtn[0]->setText(KeyCaption(c, 0x7F01));
             place(0, w / 2 - 2100);
             place(1, w / 2 - 600);
             place(2, w / 2 + 900);

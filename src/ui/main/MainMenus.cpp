@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -91,8 +92,61 @@ MainMenus::MainMenus(AppContext& ctx, QMainWindow& window, MainView& view) : ctx
 
 MainMenus::~MainMenus() = default;
 
+bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &window_) return false;
+    if (type == QEvent::MouseButtonPress) {
+        altAlone_ = false;
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            altAlone_ = false;
+            OpenMenuBar();
+            return true;
+        }
+        // An unanswered key travels up the parents, so the same press may be seen again here.
+        if (key->key() == Qt::Key_Alt) {
+            if (!key->isAutoRepeat()) altAlone_ = true;
+        } else {
+            altAlone_ = false;
+        }
+        return false;
+    }
+    if (key->key() == Qt::Key_Alt && altAlone_) {
+        altAlone_ = false;
+        OpenMenuBar();
+        return true;
+    }
+    return false;
+}
+
+void MainMenus::OpenMenuBar() {
+    QMenuBar* bar = window_.menuBar();
+    if (!bar->isVisible()) return;
+    // The bar may already light a menu without showing it (its own Alt handling); that one opens.
+    QAction* target = bar->activeAction();
+    if (target && target->menu() && target->menu()->isVisible()) return;
+    if (!target) {
+        for (QAction* a : bar->actions()) {
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                target = a;
+                break;
+            }
+        }
+    }
+    if (!target) return;
+    bar->setFocus(Qt::MenuBarFocusReason);
+    bar->setActiveAction(target);
+}
+
 void MainMenus::Build() {
     QMenuBar* bar = window_.menuBar();
+    // The style on this platform leaves Alt to the window; the menu bar then answers it here.
+    qApp->installEventFilter(this);
 
     // File
     m_File = AddTopMenu(bar, "0101", "m_File");

@@ -60,7 +60,13 @@ public:
 
     QAction* ToolsMenu() const;
 
+protected:
+    // Alt pressed and released alone, or F10, opens the first menu of the bar, whether or not
+    // the captions show their access keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void OpenMenuBar();
     void OnFileOp(int index);
     void OnBlank(int index);
     void OnToolsOp(int index);
@@ -93,6 +99,7 @@ private:
     std::map<int, QAction*> m_Zoom;
     QMenu* m_Help = nullptr;
     std::map<int, QAction*> m_HelpOp;
+    bool altAlone_ = false;  // Alt is down and nothing else has happened since
 };
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -496,4 +497,35 @@ TEST(ConvertWindows, DistinctThreadsAreCappedByThePalette) {
     EXPECT_EQ(s.work.model.ThreadCount(), 2);
     EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 2);
     EXPECT_EQ(s.work.stepCounter, 2);
+}
+
+TEST(ConvertWindows, ConversionDialogFromTheKeyboard) {
+    Window w;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(0xFF204060);
+    w.Open(image, "few.bmp");
+    const auto press = [](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    std::vector<QString> chain;
+    w.Next<PtnConv>([&](PtnConv& d) {
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        for (int i = 0; i < 50 && !d.isActiveWindow(); ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), d.cBtn[0]);
+        for (int i = 0; i < 6; ++i) {
+            press(Qt::Key_Tab);
+            chain.push_back(QApplication::focusWidget()->objectName());
+        }
+        // Enter from the palette list converts.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.cPal);
+        press(Qt::Key_Return);
+    });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    const std::vector<QString> expected{u"cPal"_qs, u"cFls"_qs, u"cOpt0"_qs, u"cDst"_qs, u"cBtn1"_qs, u"cBtn0"_qs};
+    EXPECT_EQ(chain, expected);
+    EXPECT_TRUE(w.env.state.work.pattern.IsConverted());
 }
