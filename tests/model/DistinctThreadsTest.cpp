@@ -13,15 +13,6 @@
 namespace bw::test {
 namespace {
 
-const LoadedPalette& Dmc() {
-    static const LoadedPalette palette = [] {
-        LoadedPalette p;
-        LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), p);
-        return p;
-    }();
-    return palette;
-}
-
 std::set<PixelColour> Colours(const PixelBuffer& p) {
     std::set<PixelColour> out;
     for (PixelColour c : p.pixels)

@@ -83,6 +83,15 @@ CommandResult RunProgram(const QString& program, const QStringList& args, int ti
 
 CommandResult RunBwpic(const QStringList& args) { return RunProgram(QStringLiteral(BW_PROGRAM_FOLDER "/bwpic"), args); }
 
+const LoadedPalette& Dmc() {
+    static const LoadedPalette palette = [] {
+        LoadedPalette p;
+        LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), p);
+        return p;
+    }();
+    return palette;
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);

@@ -17,6 +17,7 @@
 
 #include "base/Seams.h"
 #include "image/PixelBuffer.h"
+#include "model/palette/Palette.h"
 
 // Readable QString failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -71,6 +72,9 @@ struct CommandResult {
 CommandResult RunProgram(const QString& program, const QStringList& args, int timeoutMs = 120000);
 // The batch command of the built program folder.
 CommandResult RunBwpic(const QStringList& args);
+
+// The DMC thread range of the built program folder, read once.
+const LoadedPalette& Dmc();
 
 // Writes bytes to a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& bytes);

@@ -74,6 +74,15 @@ QString FileCommands::AskSaveInProjectFolder(std::uint16_t titleTag, QLatin1Stri
     return path;
 }
 
+QString FileCommands::AskOpen(std::uint16_t titleTag, const QString& folder, QLatin1String filter) {
+    FileRequest request;
+    request.refuseReadOnly = true;
+    request.title = frame_.Context().state.catalog.LookupText(titleTag);
+    request.folder = folder;
+    request.filters = DialogFilters(filter);
+    return AskFile(request);
+}
+
 QString FileCommands::AskFile(const FileRequest& request) {
     const QString path = frame_.Context().services.files->Ask(&frame_.Window(), request);
     frame_.Window().update();
@@ -138,12 +147,7 @@ void FileCommands::OpenPicture() {
     AppState& s = ctx.state;
     if (!AskToSave()) return;
     frame_.View().EndTool();
-    FileRequest request;
-    request.refuseReadOnly = true;
-    request.title = s.catalog.LookupText(0x1001);
-    request.folder = s.settings.openPictureFolder;
-    request.filters = DialogFilters(OpenPictureFilter);
-    const QString path = AskFile(request);
+    const QString path = AskOpen(0x1001, s.settings.openPictureFolder, OpenPictureFilter);
     if (path.isEmpty()) return;
     OpenPictureFile(path);
 }
@@ -295,12 +299,7 @@ void FileCommands::ReloadProject(const QString& commandLinePath) {
     if (!fromCommandLine) {
         if (!AskToSave()) return;
         frame_.View().EndTool();
-        FileRequest request;
-        request.refuseReadOnly = true;
-        request.title = s.catalog.LookupText(0x1003);
-        request.folder = s.settings.openProjectFolder;
-        request.filters = DialogFilters(ProjectFilter);
-        path = AskFile(request);
+        path = AskOpen(0x1003, s.settings.openProjectFolder, ProjectFilter);
         if (path.isEmpty()) return;
     }
     s.settings.openProjectFolder = SplitPath(KeepFolder, path);

@@ -53,6 +53,8 @@ public:
 
 private:
     QString AskFile(const FileRequest& request);
+    // The open dialog (a read-only file refused) starting in `folder`; "" when cancelled.
+    QString AskOpen(std::uint16_t titleTag, const QString& folder, QLatin1String filter);
     // The save dialog of projects and pattern files, in (and remembering) the project folder; ""
     // when cancelled.
     QString AskSaveInProjectFolder(std::uint16_t titleTag, QLatin1String filter, const QString& fileName);

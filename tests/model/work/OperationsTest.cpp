@@ -10,18 +10,11 @@
 #include "model/convert/PatternSize.h"
 #include "model/text/TextCatalog.h"
 #include "model/work/Operations.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace bw::test {
 namespace {
-
-// Vertical bands of `colours` distinct colours.
-PixelBuffer Bands(int w, int h, int colours) {
-    PixelBuffer p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.At0(x, y) = PixelColour((x * colours / w) * 0x0A0703 + 0x102030);
-    return p;
-}
 
 std::set<PixelColour> Colours(const PixelBuffer& p) { return {p.pixels.begin(), p.pixels.end()}; }
 
@@ -45,9 +38,8 @@ struct Bench {
     // Counts, maps to DMC and converts, as the conversion dialog's Apply does.
     OpResult Convert() {
         EXPECT_EQ(CountForConversion(work), Convertible::Yes);
-        LoadedPalette palette;
-        EXPECT_EQ(LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), palette),
-                  PaletteProblem::None);
+        const LoadedPalette& palette = Dmc();
+        EXPECT_GT(palette.Count(), 0);
         work.pattern.PaletteCode = QStringLiteral("DMC");
         ColourLookup lookup;
         ConvertColours(work.pattern, palette, lookup);
@@ -160,15 +152,6 @@ TEST(WorkOperations, ConvertThenUndoAndRedoRebuildTheModel) {
     // A move while another runs is refused.
     b.work.stepBusy = true;
     EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::None);
-}
-
-const LoadedPalette& Dmc() {
-    static const LoadedPalette palette = [] {
-        LoadedPalette p;
-        LoadPalette(QStringLiteral(BW_PROGRAM_FOLDER "/Palettes"), QStringLiteral("DMC"), p);
-        return p;
-    }();
-    return palette;
 }
 
 // The road of the conversion dialog with distinct threads: the reduction to threads leaves the
