@@ -46,7 +46,8 @@ bwpic)
   out=$("$prefix/bin/bwpic" --help) || fail "bwpic --help exits with $?"
   grep -q "^usage: bwpic" <<<"$out" || fail "bwpic --help: $out"
   # Started through its link, bwpic still finds the palettes in the program folder.
-  "$prefix/bin/bwpic" palette DMC | grep -q "Snow White" || fail "bwpic palette DMC through bin/bwpic"
+  threads=$("$prefix/bin/bwpic" palette DMC) || fail "bwpic palette DMC through bin/bwpic exits with $?"
+  grep -q "Snow White" <<<"$threads" || fail "bwpic palette DMC through bin/bwpic: $threads"
   # Both manual pages format without a warning, and the one of bwpic names every subcommand.
   for page in bwpic brindlewaxpic; do
     warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1) || fail "groff on $page.1"
@@ -98,7 +99,10 @@ program)
   ;;
 
 desktop)
-  desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "desktop-file-validate"
+  # Every menu entry installed (the program's, and the companion's when the build has it).
+  for entry in "$prefix"/share/applications/*.desktop; do
+    desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+  done
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
   # The file types: compiled as a desktop does, then asked for by name and by content alone.
   mime=$work/mime
