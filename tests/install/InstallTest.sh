@@ -4,6 +4,7 @@
 #   InstallTest.sh bwpic   BUILD WORK PROBE    the launcher bwpic and the manual pages
 #   InstallTest.sh program BUILD WORK PROBE    the window program started offscreen on a project
 #   InstallTest.sh desktop BUILD WORK PROBE    the menu entry, the metainfo and the file types
+#   InstallTest.sh debian  BUILD WORK          the Debian package
 set -euo pipefail
 mode=$1 build=$2 work=$3 probe=${4:-}
 prefix=$work/prefix
@@ -123,6 +124,27 @@ desktop)
   # The menu entry opens projects, and starts the program on the one file it is given.
   grep -q "^MimeType=.*application/x-brindlewaxpic-project;" "$prefix/share/applications/$app.desktop" || fail "MimeType"
   grep -q "^Exec=brindlewaxpic %f$" "$prefix/share/applications/$app.desktop" || fail "Exec"
+  ;;
+
+debian)
+  deb=$work/debian
+  rm -rf "$deb"
+  mkdir -p "$deb"
+  (cd "$build" && cpack -G DEB -B "$deb" >"$deb/cpack.log" 2>&1) || { cat "$deb/cpack.log"; fail "cpack -G DEB"; }
+  package=$(ls "$deb"/brindlewaxpic_*.deb) || fail "no package in $deb"
+  depends=$(dpkg-deb -f "$package" Depends)
+  # Only run-time packages: the libraries found by dpkg-shlibdeps, 7-Zip and the platform plugins.
+  for needed in 7zip qt6-qpa-plugins libqt6widgets6 libqt6multimedia6 libimagequant0; do
+    grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  done
+  ! grep -q -- "-dev\b" <<<"$depends" || fail "Depends names a development package: $depends"
+  contents=$(dpkg-deb -c "$package")
+  for path in "./usr/bin/brindlewaxpic -> ../lib/brindlewaxpic/BrindlewaxPic" "./usr/bin/bwpic -> ../lib/brindlewaxpic/bwpic" \
+    ./usr/lib/brindlewaxpic/Tables/PictOut.tbl ./usr/lib/brindlewaxpic/Samples/Sunflower.bwp \
+    ./usr/share/applications/$app.desktop ./usr/share/mime/packages/$app.xml ./usr/share/metainfo/$app.metainfo.xml \
+    ./usr/share/icons/hicolor/48x48/apps/$app.png ./usr/share/man/man1/bwpic.1.gz ./usr/share/doc/brindlewaxpic/copyright; do
+    grep -qF -- "$path" <<<"$contents" || fail "the package lacks $path"
+  done
   ;;
 
 *)
