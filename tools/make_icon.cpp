@@ -129,7 +129,7 @@ constexpr const char* Heart[] = {
 constexpr int HeartColumns = 9;
 constexpr int HeartRows = 8;
 
-constexpr double Cx = 128, Cy = 132;  // the hoop's centre
+constexpr double Cx = 128, Cy = 134;  // the hoop's centre
 constexpr double Cell = 18;           // one stitch on the 256 canvas
 constexpr double GridLeft = Cx - HeartColumns * Cell / 2;
 constexpr double GridTop = Cy - HeartRows * Cell / 2 - 4;
@@ -145,11 +145,14 @@ const char* StitchColour(int column, int row) {
 
 void Draw(Pen& pen, bool detailed) {
     // The hoop: a dark outer edge, the wooden band and its light inner edge, the brass clamp.
-    if (detailed) pen.Rect(Cx - 14, 4, 28, 30, 5, "#8a5a1e");
-    if (detailed) pen.Rect(Cx - 9, 8, 18, 20, 3, "#e0b04c");
     pen.Circle(Cx, Cy, 122, "#7a4a22");
     pen.Circle(Cx, Cy, 116, "#c98a4b");
     pen.Circle(Cx, Cy, detailed ? 102 : 104, "#e7b57a");
+    if (detailed) {
+        pen.Rect(Cx - 13, 2, 26, 24, 5, "#7a4a22");
+        pen.Rect(Cx - 9, 6, 18, 16, 3, "#e0b04c");
+        pen.Line(Cx - 5, 14, Cx + 5, 14, 3, "#a87a22");
+    }
     // The fabric with its weave holes at the stitch corners.
     pen.Circle(Cx, Cy, detailed ? 97 : 99, "#fbf4e4");
     if (detailed) {
