@@ -73,16 +73,18 @@ program)
     "$prefix/bin/brindlewaxpic" "$project" >"$run/output.txt" 2>&1 &
   pid=$!
   trap 'kill -KILL $pid 2>/dev/null || true' EXIT
-  # The project is reloaded when its snapshots stand unpacked in this run's working folder,
-  # beside the copy of the image converter.
+  # The project is reloaded when its snapshots stand unpacked in this run's working folder
+  # and the archive taken out of it is gone again.
   loaded=""
   for _ in $(seq 1 300); do
     loaded=$(find "$run/tmp/BrindlewaxPic" -name BrindlewaxPic1.dat 2>/dev/null | head -1 || true)
-    [ -n "$loaded" ] && break
+    [ -n "$loaded" ] && [ ! -e "$(dirname "$loaded")/Project.7z" ] && break
+    loaded=""
     kill -0 $pid 2>/dev/null || { cat "$run/output.txt"; fail "the program ended before loading the project"; }
     sleep 0.2
   done
   [ -n "$loaded" ] || fail "the project was not unpacked within a minute"
+  # The image converter was copied from the installed Tables folder.
   expect_file "$(dirname "$loaded")/IO.exe"
   kill -TERM $pid
   status=0
