@@ -1,9 +1,11 @@
-// Draws the application icon: a red heart of cross stitches on cream fabric in a wooden
-// embroidery hoop, with a needle and its thread. Writes the scalable SVG and PNGs of the usual
-// sizes from the same drawing; the small sizes leave out the fine parts and draw each stitch as
-// a square, which reads better than a cross of one or two pixels.
+// Draws the application icons: for the program, a red heart of cross stitches on cream fabric in
+// a wooden embroidery hoop, with a needle and its thread; for the companion viewer, the same
+// heart as a printed chart, a sheet with its grid, coloured squares and heavy tenth lines.
+// Writes the scalable SVG and PNGs of the usual sizes from the same drawing; the small sizes
+// leave out the fine parts and draw each stitch as a square, which reads better than a cross of
+// one or two pixels.
 //
-// make_icon OUT_FOLDER NAME  ->  OUT_FOLDER/NAME.svg and OUT_FOLDER/<size>/NAME.png
+// make_icon OUT_FOLDER NAME [chart]  ->  OUT_FOLDER/NAME.svg and OUT_FOLDER/<size>/NAME.png
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -186,6 +188,46 @@ void Draw(Pen& pen, bool detailed) {
     pen.Line(eyeX - 1.5, eyeY - 0.5, eyeX + 3, eyeY + 4, 2.4, "#3b414a");
 }
 
+// The chart: a sheet with a folded corner, the heart's cells coloured on a grid whose every
+// fifth line is heavy, and the thread key's swatches along the foot of the sheet.
+void DrawChart(Pen& pen, bool detailed) {
+    constexpr double left = 34, top = 14, width = 188, height = 228, fold = 36;
+    // The sheet's outline, then the sheet a little inside it.
+    const auto sheet = [&](double in) {
+        return QList<QPointF>{QPointF(left + in, top + 8), QPointF(left + 8, top + in),
+                              QPointF(left + width - fold, top + in), QPointF(left + width - in, top + fold),
+                              QPointF(left + width - in, top + height - 8), QPointF(left + width - 8, top + height - in),
+                              QPointF(left + 8, top + height - in), QPointF(left + in, top + height - 8)};
+    };
+    pen.Polygon(sheet(0), "#a89f8c");
+    pen.Polygon(sheet(detailed ? 3 : 6), "#fdfcf8");
+    pen.Polygon({QPointF(left + width - fold, top), QPointF(left + width - fold, top + fold),
+                 QPointF(left + width, top + fold)},
+                "#d9d2c0");
+    constexpr double cell = 16, gridLeft = left + (width - 11 * cell) / 2, gridTop = top + 40;
+    for (int row = 0; row < HeartRows; ++row)
+        for (int column = 0; column < HeartColumns; ++column)
+            if (Heart[row][column] == 'X')
+                pen.Rect(gridLeft + (column + 1) * cell, gridTop + (row + 1) * cell, cell, cell, 0,
+                         StitchColour(column, row));
+    if (detailed) {
+        for (int i = 0; i <= 10; ++i) {
+            const bool heavy = i % 5 == 0;
+            const char* colour = heavy ? "#3a3a3a" : "#9a9a9a";
+            const double w = heavy ? 2.2 : 0.9;
+            pen.Line(gridLeft + i * cell, gridTop, gridLeft + i * cell, gridTop + 10 * cell, w, colour);
+            pen.Line(gridLeft, gridTop + i * cell, gridLeft + 10 * cell, gridTop + i * cell, w, colour);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const char* colours[] = {"#f26b6b", "#d9283c", "#a3182c"};
+            pen.Rect(gridLeft + i * 36, gridTop + 10 * cell + 12, 12, 12, 2, colours[i]);
+            pen.Line(gridLeft + i * 36 + 17, gridTop + 10 * cell + 18, gridLeft + i * 36 + 28, gridTop + 10 * cell + 18,
+                     3, "#9a9a9a");
+        }
+        pen.Line(left + 22, top + 22, left + 110, top + 22, 5, "#5a5a5a");
+    }
+}
+
 bool WriteText(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -195,15 +237,17 @@ bool WriteText(const QString& path, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: make_icon OUT_FOLDER NAME\n", stderr);
+    const bool chart = argc == 4 && QLatin1String(argv[3]) == QLatin1String("chart");
+    if (argc != 3 && !chart) {
+        std::fputs("usage: make_icon OUT_FOLDER NAME [chart]\n", stderr);
         return 2;
     }
+    const auto draw = [chart](Pen& pen, bool detailed) { chart ? DrawChart(pen, detailed) : Draw(pen, detailed); };
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);
 
     Pen svg(nullptr);
-    Draw(svg, true);
+    draw(svg, true);
     const QString text = QStringLiteral(
                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
@@ -221,7 +265,7 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(size / Canvas, size / Canvas);
         Pen pen(&painter);
-        Draw(pen, size >= 48);
+        draw(pen, size >= 48);
         painter.end();
         const QString folder = out + QStringLiteral("/%1x%1").arg(size);
         if (!QDir().mkpath(folder) || !image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) {
