@@ -1,6 +1,8 @@
 // Brindlewax Pic: turns a picture into a counted cross-stitch pattern.
 #include <QApplication>
 
+#include "model/extras/Desktop.h"
+#include "model/extras/Network.h"
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
 #include "ui/main/Main.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.sound = &sound;
     services.files = &files;
+    bw::QtNetwork network;
+    bw::SystemDesktop desktop;
+    services.network = &network;
+    services.desktop = &desktop;
     bw::AppContext ctx{state, services};
     bw::WarnPrompter prompter(ctx);
     services.prompter = &prompter;
