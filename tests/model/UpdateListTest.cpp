@@ -86,13 +86,12 @@ TEST(UpdateList, FieldLengthsFollowF) {
         QByteArray digest;
     };
     const Case cases[] = {
-        {36, 1234, Digest},  // size and digest
-        {40, 1234, Digest},  // size, digest and 4 skipped bytes
-        {4, 1234, {}},       // size only
-        {0, 0, {}},          // neither
-        {2, 0, {}},          // two bytes skipped
-        {3, 0, {}},
-        {32, 1234, {}},      // the size, then 28 bytes skipped
+        {36, 1234, Digest},                  // size and digest
+        {40, 1234, Digest},                  // size, digest and 4 skipped bytes
+        {4, 1234, {}},                       // size only
+        {0, 0, {}},                          // neither
+        {2, 0, {}},                          // two bytes skipped
+        {3, 0, {}},         {32, 1234, {}},  // the size, then 28 bytes skipped
         {35, 1234, {}},
     };
     for (const Case& c : cases) {

@@ -21,9 +21,9 @@ public:
     struct Response {
         int status = 200;
         QByteArray body;
-        qint64 declaredLength = -1;  // the Content-Length sent; -1 the body's size
-        int pieceBytes = 0;          // > 0: the body goes out in pieces of this size ...
-        int pieceDelayMs = 0;        // ... this far apart
+        qint64 declaredLength = -1;   // the Content-Length sent; -1 the body's size
+        int pieceBytes = 0;           // > 0: the body goes out in pieces of this size ...
+        int pieceDelayMs = 0;         // ... this far apart
         bool stallAfterBody = false;  // the connection stays open without sending more
     };
     struct Request {
