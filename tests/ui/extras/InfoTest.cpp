@@ -68,7 +68,12 @@ TEST(Info, AnimatesThroughItsSeventeenFrames) {
     std::vector<int> frames;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (frames.empty() || frames.back() != info.Frame()) frames.push_back(info.Frame());
+        if (frames.empty() || frames.back() != info.Frame()) {
+            frames.push_back(info.Frame());
+            // BW_SHOT_DIR names a folder for a picture of the box, to look at by hand.
+            if (frames.back() == 5 && qEnvironmentVariableIsSet("BW_SHOT_DIR"))
+                info.grab().save(qEnvironmentVariable("BW_SHOT_DIR") + QStringLiteral("/about.png"));
+        }
         if (frames.size() >= 20) info.cBtn[0]->click();
     });
     watch.start(1);

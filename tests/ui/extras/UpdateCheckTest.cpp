@@ -94,7 +94,11 @@ TEST(UpdateCheck, AVerifiedInstallerIsStartedAndTheProgramQuits) {
     QString label;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QLabel* l = w.main->Help().Updates().Label()) label = l->text();
+        QLabel* l = w.main->Help().Updates().Label();
+        if (!l || l->text() == label) return;
+        label = l->text();
+        if (qEnvironmentVariableIsSet("BW_SHOT_DIR") && label.contains(QStringLiteral("1.14.00")))
+            w.main->grab().save(qEnvironmentVariable("BW_SHOT_DIR") + QStringLiteral("/update-panel.png"));
     });
     watch.start(1);
     w.main->Help().CheckForUpdates(false);
