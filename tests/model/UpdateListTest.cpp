@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <climits>
 
 #include "base/Bytes.h"
+#include "model/extras/Desktop.h"
 #include "model/extras/FileDigest.h"
 #include "model/extras/HelpFiles.h"
 #include "model/extras/Network.h"
@@ -249,4 +251,18 @@ TEST_F(DownloadTest, ASlowResponseStillArrivesWhole) {
     ASSERT_TRUE(Download(&network, Url("/slow"), file, [&](std::int64_t) { ++pieces; }));
     EXPECT_EQ(ReadFile(file), body);
     EXPECT_GE(pieces, 6);
+}
+
+TEST(SystemDesktop, StartsAVerifiedInstallerAsAProgramOfItsOwn) {
+    QTemporaryDir dir;
+    const QString installer = dir.filePath(QStringLiteral("BrindlewaxPic-1.14.00-setup.exe"));
+    const QString marker = dir.filePath(QStringLiteral("installed"));
+    WriteFile(installer, "#!/bin/sh\necho \"$0\" > installed\n");
+    SystemDesktop desktop;
+    ASSERT_TRUE(desktop.StartInstaller(installer));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(marker) && waited.elapsed() < 20000) QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_FALSE(desktop.StartInstaller(dir.filePath(QStringLiteral("missing-setup.exe"))));
 }
