@@ -68,7 +68,13 @@ Info::Info(AppContext& ctx, QWidget* owner, std::function<void()> openWebSite)
     cLog2 = new QLabel(this);
     cLog2->setObjectName(QStringLiteral("cLog2"));
     Place(cLog2, 120 + (1800 - 1305) / 2.0, 1500, 1305, 1875);
-    strip_ = new QLabel(cLog2);
+    // The window shows one frame: the strip moves inside a viewport one frame wide, inset by the
+    // window's border.
+    cLog2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cLog2->setStyleSheet(QStringLiteral("QLabel#cLog2 { border: 2px solid #b9a98f; }"));
+    auto* viewport = new QWidget(cLog2);
+    viewport->setGeometry(Px(30), Py(30), Px(FrameWidth), Py(1875 - 60));
+    strip_ = new QLabel(viewport);
     strip_->setObjectName(QStringLiteral("cLog2Strip"));
     const QPixmap strip = KeyedPicture(tables + QStringLiteral("/AboutStrip.bmp"));
     if (!strip.isNull()) {
@@ -174,9 +180,8 @@ void Info::Place(QWidget* control, double left, double top, double width, double
 
 void Info::ShowFrame(int f) {
     frame_ = f;
-    // Frame f shows when the strip's left edge lies at 1245 - f x 1245 twips (30 twips in from
-    // the window's border).
-    strip_->move(Px(FrameWidth - f * FrameWidth + 30), Py(30));
+    // Frame f shows when the strip's left edge lies at 1245 - f x 1245 twips.
+    strip_->move(Px(FrameWidth - f * FrameWidth), 0);
     strip_->setVisible(!strip_->pixmap().isNull());
 }
 
@@ -204,9 +209,7 @@ bool Info::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == Msg[1]) {
             if (openWebSite_) openWebSite_();
-            cTim->stop();
-            result_ = Quit;
-            accept();
+            OnButton(Quit);
             return true;
         }
     }

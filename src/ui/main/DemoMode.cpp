@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QThread>
 #include <QWidget>
 
@@ -109,9 +110,18 @@ void DemoMode::Start() {
 
 bool DemoMode::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &frame_.Window()) return false;
+    // The view's clicks (and the mouse shortcuts) wait until the show has stopped.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        const QWidget* client = static_cast<QMainWindow&>(frame_.Window()).centralWidget();
+        if (client && (widget == client || client->isAncestorOf(widget))) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape) stopRequested_ = true;
     // A key that would start a command (a shortcut) is taken here.

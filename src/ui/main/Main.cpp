@@ -43,7 +43,11 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     files_ = std::make_unique<FileCommands>(*frame_);
     options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
     demo_ = std::make_unique<DemoMode>(*frame_, *menus_, *steps_);
-    help_ = std::make_unique<HelpCommands>(*frame_, *demo_, [this] { QuitRequest(); });
+    // The update check quits as the File menu's Quit does (silent while it runs at start-up).
+    help_ = std::make_unique<HelpCommands>(*frame_, *demo_, [this] {
+        if (!ctx_.state.automaticUpdateCheck) PlaySound(ctx_, Sound::CommandStarts);
+        QuitRequest();
+    });
     files_->SetReplayStarter([this] { demo_->Start(); });
     Load(arguments);
 }

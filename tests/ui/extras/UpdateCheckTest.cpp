@@ -91,6 +91,7 @@ TEST(UpdateCheck, AVerifiedInstallerIsStartedAndTheProgramQuits) {
     w.ServeList(UpdateListOf({{11200, Md5("old")}, {11400, Md5(Installer)}}));
     w.ServeInstaller(Installer);
     w.env.prompter.answers = {0};  // Yes
+    w.main->show();
     QString label;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
