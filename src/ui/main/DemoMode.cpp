@@ -36,6 +36,16 @@ void DemoMode::StopForClose() {
     stopRequested_ = true;
     if (!optionsRestored_) ApplyOptions(saved_);
     optionsRestored_ = true;
+    RestoreWork();
+}
+
+void DemoMode::RestoreWork() {
+    AppState& s = frame_.Context().state;
+    if (!s.shuttingDown && s.work.stepCounter != savedCounter_) {
+        s.work.stepCounter = savedCounter_ - 1;
+        steps_.Redo();
+    }
+    s.work.saved = savedFlag_;
 }
 
 void DemoMode::WaitSlide() {
@@ -55,7 +65,7 @@ void DemoMode::Start() {
     s.replayRunning = true;
     stopRequested_ = false;
     optionsRestored_ = false;
-    const bool savedFlag = work.saved;
+    savedFlag_ = work.saved;
     // 3. The state on screen becomes the snapshot after the counter, later ones kept.
     if (!QFile::exists(StepPicturePath(work.folder, work.stepCounter + 1))) {
         if (!frame_.SaveStep(false, false)) {
@@ -65,7 +75,7 @@ void DemoMode::Start() {
         work.stepCounter -= 1;
     }
     // 4.
-    const int savedCounter = work.stepCounter;
+    savedCounter_ = work.stepCounter;
     const Settings& st = s.settings;
     saved_ = {st.magnifyingGlass, st.crossHair, st.showGrid, st.displayZoom};
     ApplyOptions({true, false, true, 0});
@@ -96,11 +106,7 @@ void DemoMode::Start() {
     // 7. The options, and the state from before the replay.
     qApp->removeEventFilter(this);
     if (!optionsRestored_) ApplyOptions(saved_);
-    if (!s.shuttingDown && work.stepCounter != savedCounter) {
-        work.stepCounter = savedCounter - 1;
-        steps_.Redo();
-    }
-    work.saved = savedFlag;
+    RestoreWork();
     view.RedrawView();
     // 8.
     stopRequested_ = false;

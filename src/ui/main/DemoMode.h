@@ -21,8 +21,8 @@ public:
     void Start();
     // Esc: the replay stops after the slide shown.
     void RequestStop() { stopRequested_ = true; }
-    // A close request: the replay stops, and the user's view options are put back at once so
-    // that the shutdown keeps them.
+    // A close request: the replay stops, and the work and the user's view options are put back
+    // at once, so that the save question and the shutdown see them as they were.
     void StopForClose();
     bool Running() const;
 
@@ -39,6 +39,8 @@ private:
         int displayZoom;
     };
     void ApplyOptions(const ViewOptions& options);
+    // The step on screen before the replay, and the saved mark.
+    void RestoreWork();
     // Waits for a slide's time, ending early on a stop request.
     void WaitSlide();
 
@@ -48,6 +50,8 @@ private:
     bool stopRequested_ = false;
     bool optionsRestored_ = false;
     ViewOptions saved_{};
+    int savedCounter_ = 0;
+    bool savedFlag_ = true;
 };
 
 }  // namespace bw

@@ -187,3 +187,26 @@ TEST(HelpMenu, AProjectFlaggedForItStartsTheReplayWhenReloaded) {
     EXPECT_FALSE(w.s.replayRunning);
     EXPECT_EQ(w.s.work.stepCounter, 3);
 }
+
+TEST(HelpMenu, ClosingDuringTheReplayKeepsTheWorkAndTheOptionsAsTheyWere) {
+    Window w;
+    w.MakeSteps();
+    w.s.work.saved = true;  // as after saving the project
+    w.s.settings.magnifyingGlass = false;
+    w.s.settings.showGrid = false;
+    w.main->show();
+    w.main->Demo().slideSeconds = 0.05;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w.s.replayRunning && w.s.work.stepCounter == 1) w.main->close();
+    });
+    watch.start(1);
+    w.main->Demo().Start();
+    // Saved work closes without the save question, and the options written are the user's.
+    EXPECT_TRUE(w.env.prompter.asked.empty());
+    EXPECT_TRUE(w.s.shuttingDown);
+    Settings written;
+    ReadConfiguration(w.s.folders.configFile, written, w.s.screen);
+    EXPECT_FALSE(written.magnifyingGlass);
+    EXPECT_FALSE(written.showGrid);
+}
