@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "model/work/Operations.h"
 
@@ -50,6 +51,8 @@ public:
     // Saves the work to ProjectPath (asking first when one step would drop Redo states); false
     // when nothing was saved.
     bool SaveProject();
+    // What starts the step replay of a project flagged for it.
+    void SetReplayStarter(std::function<void()> start) { startReplay_ = std::move(start); }
 
 private:
     QString AskFile(const FileRequest& request);
@@ -63,6 +66,7 @@ private:
     void ApplyProjectFrame(int frame);
 
     CommandFrame& frame_;
+    std::function<void()> startReplay_;
 };
 
 }  // namespace bw
