@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <cstring>
+#include <vector>
 
 #include "ui/main/CommandFrame.h"
 
@@ -53,14 +54,19 @@ void RenderGrid(QImage& out, QImage& fabric, const PatternModel& model, const Gr
     }
     const QImage& strip = look.strip;
     const int stripRows = strip.isNull() || strip.width() < c ? 0 : strip.height() / c;
+    // One-pixel cells are single colours: a table instead of block copies.
+    std::vector<QRgb> single;
+    if (c == 1)
+        for (int t = 0; t < stripRows; ++t) single.push_back(reinterpret_cast<const QRgb*>(strip.constScanLine(t))[0]);
     for (int b = 0; b < fit.rows; ++b) {
         const StitchCell* cells = &model.Cell(firstColumn, firstRow + b);
         const int y = fit.origin + b * p;
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int a = 0; a < fit.columns; ++a) {
             const int t = cells[a].b[0];
             if ((stitches && t == 0) || t >= stripRows) continue;
             const int x = fit.origin + a * p;
-            if (c == 1) reinterpret_cast<QRgb*>(out.scanLine(y))[x] = strip.pixel(0, t);
+            if (c == 1) row[x] = single[std::size_t(t)];
             else CopyBlock(out, x, y, strip, 0, t * c, c);
         }
     }
