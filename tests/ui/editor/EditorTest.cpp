@@ -386,5 +386,43 @@ TEST(Editor, ClosingTheMainWindowWhileEditingAsksAboutTheEdits) {
     EXPECT_EQ(w.main->Edit().OpenEditor(), nullptr);
 }
 
+TEST(Editor, ManyThreadsNoMainSelectionAndUndoOutOfView) {
+    EditorWindow w;
+    w.Convert(Bands(240, 150, 120));
+    ASSERT_GT(w.work().model.ThreadCount(), 20);
+    w.main->View().SelectThreadRow(-1);
+    QListWidget* mainList = List(*w.main, "cD0Pal");
+    mainList->setCurrentRow(-1);
+    w.work().model.EditorZoom = 1;
+    w.Edit([&](Editor& e) {
+        // Twenty rows show and the list scrolls; no thread is current.
+        EXPECT_EQ(e.board->swatches.rows, 20);
+        EXPECT_EQ(e.board->cPal->currentRow(), -1);
+        EXPECT_EQ(e.CurrentThread(), 0);
+        // Zoom in from level 1; its undo goes back there without moving the pointer.
+        e.cBtn[1]->click();
+        EXPECT_EQ(e.ZoomLevel(), 2);
+        QWidget* focus = e.focusWidget();
+        e.cBtn[99]->click();
+        EXPECT_EQ(e.ZoomLevel(), 1);
+        EXPECT_FALSE(e.cBtn[2]->isEnabled());
+        EXPECT_EQ(e.focusWidget(), focus);  // a button click would have gone to Zoom +
+        // A stitch undone after the view went elsewhere: the pattern and picture change alone.
+        for (int i = 0; i < 5; ++i) e.cBtn[1]->click();
+        e.grid->hScr->setValue(1);
+        e.grid->vScr->setValue(1);
+        const int before = Thread(w.work(), 2, 2);
+        Press(e, 2, 2, Qt::RightButton);
+        ASSERT_EQ(Thread(w.work(), 2, 2), 0);
+        e.grid->hScr->setValue(e.grid->hScr->maximum());
+        const QImage shown = e.grid->cPrv1->image;
+        e.cBtn[99]->click();
+        EXPECT_EQ(Thread(w.work(), 2, 2), before);
+        EXPECT_EQ(w.work().picture.At(2, 2), StitchColour(w.work().model, before));
+        EXPECT_EQ(e.grid->cPrv1->image, shown);
+        e.cBtn[7]->click();
+    });
+}
+
 }  // namespace
 }  // namespace bw::test
