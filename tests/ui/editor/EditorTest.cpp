@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -224,6 +225,10 @@ TEST(Editor, CancelAsksAndThrowsTheEditsAwayThroughTheMainUndo) {
         e.cBtn[99]->click();
         EXPECT_FALSE(e.cBtn[0]->isEnabled());
         EXPECT_FALSE(e.cBtn[99]->isEnabled());
+        // A new change can be applied again; undone too, it leaves nothing to ask about.
+        Press(e, 4, 4, Qt::RightButton);
+        EXPECT_TRUE(e.cBtn[0]->isEnabled());
+        e.cBtn[99]->click();
         e.cBtn[7]->click();
         EXPECT_EQ(e.Result(), EditResult::Discarded);
     });
@@ -422,6 +427,36 @@ TEST(Editor, ManyThreadsNoMainSelectionAndUndoOutOfView) {
         EXPECT_EQ(e.grid->cPrv1->image, shown);
         e.cBtn[7]->click();
     });
+}
+
+TEST(Editor, AnUndoMemoryThatCannotBeWrittenOrReadLeavesThePatternAndSaysSo) {
+    EditorWindow w;
+    w.Convert(Bands(160, 150, 3));  // 24000 cells: a whole-grid entry needs a spill file
+    const QString folder = w.work().folder;
+    w.work().model.EditorZoom = 2;  // all of it in view
+    w.Edit([&](Editor& e) {
+        e.cMod->setCurrentIndex(int(EditMode::ClearArea));
+        // The fill's entry cannot be written: no fill.
+        const QString moved = folder + QStringLiteral(".away");
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        const PatternModel before = w.work().model;
+        Press(e, 1, 1);
+        EXPECT_EQ(w.Asked(), (std::vector<int>{MsgEditorUndoNotKept}));
+        EXPECT_EQ(w.work().model.StitchGrid, before.StitchGrid);
+        EXPECT_EQ(e.Result(), EditResult::Unchanged);
+        ASSERT_TRUE(QDir().rename(moved, folder));
+        // Written, then its spill file lost: the undo stops and the cleared area stays.
+        Press(e, 1, 1);
+        ASSERT_EQ(Thread(w.work(), 1, 1), 0);
+        ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Undo17-1")));
+        e.cBtn[99]->click();
+        EXPECT_EQ(w.Asked().back(), MsgEditorUndoLost);
+        EXPECT_EQ(Thread(w.work(), 1, 1), 0);
+        EXPECT_FALSE(e.cBtn[99]->isEnabled());
+        EXPECT_TRUE(e.cBtn[0]->isEnabled());
+        e.cBtn[0]->click();
+    });
+    EXPECT_EQ(Thread(w.work(), 1, 1), 0);
 }
 
 }  // namespace
