@@ -14,12 +14,15 @@ std::int64_t FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0,
     const std::uint8_t t = model.Cell(x0, y0).b[0];
     const PixelColour c1 = StitchColour(model, o.first), c2 = StitchColour(model, o.second);
     StitchCell* grid = model.StitchGrid.data();
-    // 0 not reached yet; 1 the first thread, 2 the second.
-    std::vector<std::uint8_t> marks(std::size_t(w) * std::size_t(h), 0);
-    auto open = [&](int x, int y) {
-        return marks[std::size_t(y - 1) * w + std::size_t(x - 1)] == 0 &&
-               grid[std::size_t(y - 1) * StitchGridSide + std::size_t(x - 1)].b[0] == t;
-    };
+    // 1 where a cell still holds the thread being replaced and is not reached yet; the marks
+    // (1 the first thread, 2 the second) stay apart from the thread numbers.
+    std::vector<std::uint8_t> open(std::size_t(w) * std::size_t(h));
+    for (int yy = 0; yy < h; ++yy) {
+        const StitchCell* cells = grid + std::size_t(yy) * StitchGridSide;
+        std::uint8_t* row = open.data() + std::size_t(yy) * w;
+        for (int xx = 0; xx < w; ++xx) row[xx] = cells[xx].b[0] == t;
+    }
+    std::vector<std::uint8_t> marks(open.size(), 0);
     constexpr int dx[8] = {-1, 1, 0, 0, -1, 1, -1, 1};
     constexpr int dy[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 
@@ -29,10 +32,12 @@ std::int64_t FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0,
     std::int64_t filled = 0;
     int x = x0, y = y0;
     for (std::uint32_t step = 1;; ++step) {
-        if (open(x, y)) {
+        const std::size_t here = std::size_t(y - 1) * w + std::size_t(x - 1);
+        if (open[here]) {
             const bool first = !o.choice || o.choice(x, y);
-            marks[std::size_t(y - 1) * w + std::size_t(x - 1)] = first ? 1 : 2;
-            if (pictureFits) picture.At(x, y) = first ? c1 : c2;
+            open[here] = 0;
+            marks[here] = first ? 1 : 2;
+            if (pictureFits) picture.pixels[here] = first ? c1 : c2;
             ++filled;
             if ((step & 4095) == 0 && o.pumpEvents && Clock::now() - noted > std::chrono::milliseconds(100)) {
                 o.pumpEvents();
@@ -42,7 +47,7 @@ std::int64_t FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0,
         int next = -1;
         for (int k = 0; k < 8; ++k) {
             const int nx = x + dx[k], ny = y + dy[k];
-            if (nx < 1 || ny < 1 || nx > w || ny > h || !open(nx, ny)) continue;
+            if (nx < 1 || ny < 1 || nx > w || ny > h || !open[std::size_t(ny - 1) * w + std::size_t(nx - 1)]) continue;
             next = k;
             break;
         }
