@@ -404,6 +404,14 @@ TEST(Editor, ManyThreadsNoMainSelectionAndUndoOutOfView) {
         EXPECT_EQ(e.board->swatches.rows, 20);
         EXPECT_EQ(e.board->cPal->currentRow(), -1);
         EXPECT_EQ(e.CurrentThread(), 0);
+        // A press on the swatch strip picks its row once the button is up.
+        const QPoint swatch(5, int(2.5 * 195 / w.env.state.twipsPerPixelY));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, swatch, e.board->cBrd->mapToGlobal(swatch), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(e.board->cBrd, &ev);
+        }
+        EXPECT_EQ(e.CurrentThread(), 3);
         // Zoom in from level 1; its undo goes back there without moving the pointer.
         e.cBtn[1]->click();
         EXPECT_EQ(e.ZoomLevel(), 2);
