@@ -23,6 +23,7 @@
 #include "ui/extras/UpdateCheck.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/DemoMode.h"
+#include "ui/main/EditCommands.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/HelpCommands.h"
 #include "ui/main/MainMenus.h"
@@ -49,6 +50,7 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
         QuitRequest();
     });
     files_->SetReplayStarter([this] { demo_->Start(); });
+    edit_ = std::make_unique<EditCommands>(*frame_);
     Load(arguments);
 }
 
@@ -112,8 +114,8 @@ void Main::Load(const QStringList& arguments) {
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
     menus_->Build();
-    menus_->Connect(
-        {*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }, [this](int index) { help_->Run(index); }});
+    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); },
+                     [this](int index) { help_->Run(index); }, [this] { edit_->EditPattern(); }});
     options_->LoadLanguage();
 
     // 15-17. Captions and the title.
@@ -245,6 +247,12 @@ void Main::closeEvent(QCloseEvent* event) {
         return;
     }
     demo_->StopForClose();
+    // The open editor closes first, asking about its changes; nothing is lost silently.
+    if (edit_->OpenEditor()) {
+        event->ignore();
+        edit_->CloseEditorFirst();
+        return;
+    }
     PlaySound(ctx_, Sound::CommandStarts);
     if (!files_->AskToSave()) {
         event->ignore();

@@ -18,6 +18,7 @@ namespace bw {
 class CommandFrame;
 class DemoMode;
 class HelpCommands;
+class EditCommands;
 class FileCommands;
 class MainMenus;
 class MainView;
@@ -39,6 +40,7 @@ public:
     StepCommands& Steps() { return *steps_; }
     HelpCommands& Help() { return *help_; }
     DemoMode& Demo() { return *demo_; }
+    EditCommands& Edit() { return *edit_; }
 
     const Fader& Fade() const { return fader_; }
     // The main window's geometry in twips (left, top, width, height).
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<HelpCommands> help_;
     bool automaticCheckDone_ = false;  // the update check of start-up runs once a run
     QTimer* cD0Tim = nullptr;          // the 10 ms timer
+    std::unique_ptr<EditCommands> edit_;
     Fader fader_;
     bool snapping_ = false;
     bool loaded_ = false;

@@ -31,6 +31,7 @@ struct MenuCommands {
     OptionCommands& options;
     std::function<void()> quit;
     std::function<void(int)> help;  // a Help menu item by its index
+    std::function<void()> editPattern;
 };
 
 class MainMenus : public QObject {
