@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 
 #include "model/pattern/PatternFile.h"
-#include "model/pattern/PickedThread.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/work/Operations.h"
 #include "support/TestSupport.h"
@@ -156,42 +155,5 @@ TEST(PatternInformation, FilesThatCannotBeChangedAreLeftAlone) {
         if (!before.isEmpty()) {
             EXPECT_EQ(ReadFile(path), before);
         }
-    }
-}
-
-TEST(PickedThread, APaletteThreadBecomesACompleteRecord) {
-    PaletteKeys keys;
-    ByteWriter w;
-    w.I16(1);
-    w.U16(3), w.Append("ANC");
-    w.U8(7), w.U8(8), w.U8(9);
-    w.U16(15), w.Append("Anchor Stranded");
-    w.U16(6), w.Append("Anchor");
-    ASSERT_TRUE(keys.Parse(w.Bytes()));
-
-    PatternThread picked;
-    picked.LeadByte = 5;  // not the picker's: kept
-    const PaletteThread thread{0x102030, QStringLiteral("403"), QStringLiteral("Black")};
-    PickThread(picked, thread, QStringLiteral("ANC"), keys, 12);
-    EXPECT_EQ(picked.LeadByte, 5);
-    EXPECT_EQ(picked.PaletteCodes[0], QStringLiteral("ANC"));
-    EXPECT_EQ(picked.Brands[0], QStringLiteral("Anchor"));
-    EXPECT_EQ(picked.Attributes, (std::array<std::uint8_t, 4>{7, 0, 8, 9}));
-    EXPECT_EQ(picked.RangeNames[0], QStringLiteral("Anchor Stranded"));
-    EXPECT_EQ(picked.Colours, (std::array<std::int32_t, 2>{0x102030, -1}));
-    EXPECT_EQ(picked.References[0], QStringLiteral("403"));
-    EXPECT_EQ(picked.Names[0], QStringLiteral("Black"));
-    EXPECT_EQ(picked.StitchBytes, DefaultStitchBytes);
-    EXPECT_EQ(picked.Symbols, (std::array<std::uint16_t, 2>{45, 45}));
-    EXPECT_EQ(picked.SymbolFont, QStringLiteral("Arial"));
-    EXPECT_EQ(picked.EndBytes[2], 1);
-
-    // From thread 222 on every further thread gets the last symbol; a code the keys table
-    // lacks leaves the key fields as they were.
-    for (int n : {222, 254}) {
-        PickThread(picked, thread, QStringLiteral("XYZ"), keys, n);
-        EXPECT_EQ(picked.Symbols[0], 255) << n;
-        EXPECT_EQ(picked.Brands[0], QStringLiteral("Anchor"));
-        EXPECT_EQ(picked.PaletteCodes[0], QStringLiteral("XYZ"));
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/FillPatterns.h"
+#include "model/editor/StitchEdits.h"
 
 namespace bw {
 namespace {
@@ -28,13 +29,12 @@ std::int64_t SteadyMilliseconds() {
 
 }  // namespace
 
-PixelColour ThreadPixelColour(const PatternModel& model, int index) {
-    if (index <= 0 || index >= static_cast<int>(model.Threads.size())) return BackgroundMarker;
-    return SwapRedBlue(static_cast<std::uint32_t>(model.Threads[static_cast<std::size_t>(index)].Colours[0]));
-}
+namespace {
 
-FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second, int type,
-                    const FillPacing& pacing) {
+// The walk and the final pass; `choose(x, y)` is true where a cell takes the first thread.
+template <typename Choose>
+FillResult Walk(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second, const Choose& choose,
+                const FillPacing& pacing) {
     FillResult result;
     const int w = std::clamp<int>(model.PatternWidth, 0, StitchGridSide);
     const int h = std::clamp<int>(model.PatternHeight, 0, StitchGridSide);
@@ -47,7 +47,7 @@ FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, i
         return grid[std::size_t(y - 1) * StitchGridSide + std::size_t(x - 1)];
     };
     const std::uint8_t t = cellAt(x0, y0).b[0];  // the thread to replace
-    const PixelColour colours[2] = {ThreadPixelColour(model, first), ThreadPixelColour(model, second)};
+    const PixelColour colours[2] = {StitchColour(model, first), StitchColour(model, second)};
 
     // The walk's own picture of the pattern, framed by a border of closed cells so that no step
     // needs a bounds test: Open where the cell holds t, then the marks.
@@ -66,12 +66,6 @@ FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, i
     std::int64_t noted = pacing.keepAlive ? now() : 0;
     int untilClock = ClockEvery;
     const bool wholePicture = picture.width >= w && picture.height >= h;
-    // The patterns that repeat are looked up by the remainders of the column and the row.
-    bool motif[FillPatternPeriod][FillPatternPeriod];
-    for (int i = 0; i < FillPatternPeriod; ++i)
-        for (int j = 0; j < FillPatternPeriod; ++j)
-            motif[i][j] = FillPatternFirst(type, i + FillPatternPeriod, j + FillPatternPeriod, x0, y0);
-    const bool rings = type == RingFill;
 
     int left = x0, right = x0, top = y0, bottom = y0;  // the marked cells lie within these
     // The way back of the walk: one position per cell moved from, columns in the high half.
@@ -81,8 +75,7 @@ FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, i
         std::uint8_t* here = &state[std::size_t(y) * stride + std::size_t(x)];
         for (;;) {
             if (*here == Open) {
-                const bool isFirst =
-                    rings ? FillPatternFirst(type, x, y, x0, y0) : motif[x % FillPatternPeriod][y % FillPatternPeriod];
+                const bool isFirst = choose(x, y);
                 *here = isFirst ? MarkFirst : MarkSecond;
                 if (wholePicture || (x <= picture.width && y <= picture.height))
                     picture.At(x, y) = colours[isFirst ? 0 : 1];
@@ -132,6 +125,30 @@ FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, i
         }
     }
     return result;
+}
+
+}  // namespace
+
+FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second, int type,
+                    const FillPacing& pacing) {
+    if (type == RingFill)
+        return Walk(
+            model, picture, x0, y0, first, second,
+            [x0, y0](int x, int y) { return FillPatternFirst(RingFill, x, y, x0, y0); }, pacing);
+    // The patterns that repeat are looked up by the remainders of the column and the row.
+    bool motif[FillPatternPeriod][FillPatternPeriod];
+    for (int i = 0; i < FillPatternPeriod; ++i)
+        for (int j = 0; j < FillPatternPeriod; ++j)
+            motif[i][j] = FillPatternFirst(type, i + FillPatternPeriod, j + FillPatternPeriod, x0, y0);
+    return Walk(
+        model, picture, x0, y0, first, second,
+        [&motif](int x, int y) { return motif[x % FillPatternPeriod][y % FillPatternPeriod]; }, pacing);
+}
+
+FillResult FillAreaChoosing(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second,
+                            const std::function<bool(int, int)>& choose, const FillPacing& pacing) {
+    if (!choose) return FillArea(model, picture, x0, y0, first, second, SolidFill, pacing);
+    return Walk(model, picture, x0, y0, first, second, choose, pacing);
 }
 
 }  // namespace bw

@@ -35,10 +35,6 @@ struct FillResult {
     bool interrupted = false;  // the walk ended early (no memory for its stack, or keepAlive threw)
 };
 
-// The display colour of pattern thread `index` as a picture colour (record 0 is the fabric,
-// BackgroundMarker); BackgroundMarker for an index outside the table.
-PixelColour ThreadPixelColour(const PatternModel& model, int index);
-
 // Fills the area of cell (x0, y0) (column and row from 1) with threads `first` and `second`
 // after pattern `type` (1..16; any other is solid). The walk marks the cells in an array of its
 // own, so a thread numbered 254 or 255 is filled like any other; the marks become thread
@@ -47,5 +43,9 @@ PixelColour ThreadPixelColour(const PatternModel& model, int index);
 // happens for a cell outside the pattern or a thread number outside the table.
 FillResult FillArea(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second, int type,
                     const FillPacing& pacing = {});
+// The same walk with the choice of thread made by `choose(column, row)` (true: the first);
+// without one the fill is solid.
+FillResult FillAreaChoosing(PatternModel& model, PixelBuffer& picture, int x0, int y0, int first, int second,
+                            const std::function<bool(int, int)>& choose, const FillPacing& pacing = {});
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include "model/work/Operations.h"
 
+#include <QFile>
 #include <unordered_map>
 
 #include "base/Shared.h"
@@ -318,6 +319,26 @@ StepMove Undo(Work& work, const WorkEnv& env, QString* error, const Progress& pr
 }
 StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress) {
     return Move(work, env, false, nullptr, progress);
+}
+
+bool RecordEditStep(Work& work, QString* error) {
+    QString why;
+    if (RecordStep(work, false, true, why)) return true;
+    if (error) *error = why.isEmpty() ? QStringLiteral("the step could not be written") : why;
+    return false;
+}
+
+StepMove FinishPatternEdit(Work& work, const WorkEnv& env, EditResult result, bool savedBefore, QString* error,
+                           const Progress& progress) {
+    if (result == EditResult::Kept) work.saved = false;
+    if (result != EditResult::Discarded) return StepMove::None;
+    const StepMove move = Undo(work, env, error, progress);
+    if (move == StepMove::Moved && !work.folder.isEmpty()) {
+        QFile::remove(StepPicturePath(work.folder, work.stepCounter + 2));
+        QFile::remove(StepDataPath(work.folder, work.stepCounter + 2));
+        work.saved = savedBefore;
+    }
+    return move;
 }
 
 }  // namespace bw

@@ -154,6 +154,23 @@ OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path)
 StepMove Undo(Work& work, const WorkEnv& env, QString* error = nullptr, const Progress& progress = {});
 StepMove Redo(Work& work, const WorkEnv& env, const Progress& progress = {});
 
+// Edit pattern: the editor changes the work's model and picture in place. How its window closed.
+enum class EditResult {
+    Unchanged = 0,   // nothing was changed
+    Kept = -1,       // changed, and the changes stay
+    Discarded = -2,  // changed, and the changes are thrown away
+};
+// The editor's first change records the work as the editor opened it as a new step (later
+// steps dropped, as with every change, so that Redo can never step over the edits). False with
+// the reason when the step cannot be written: the change must then not happen.
+bool RecordEditStep(Work& work, QString* error = nullptr);
+// After the editor closed. Kept: the work is unsaved. Discarded: Undo goes back to the step of
+// the first change, the step files holding the discarded edits are deleted (Redo cannot bring
+// them back) and the saved flag is `savedBefore` again. Returns the move of that Undo (None for
+// Kept and Unchanged).
+StepMove FinishPatternEdit(Work& work, const WorkEnv& env, EditResult result, bool savedBefore,
+                           QString* error = nullptr, const Progress& progress = {});
+
 // Edit information: `typed` as the information dialog keeps it (CleanPatternInfo with the
 // default title) becomes the work's information; the work is unsaved when that changed it (the
 // dialog marks it unsaved itself as soon as anything is typed).

@@ -6,6 +6,7 @@
 
 #include "image/FillPatterns.h"
 #include "model/editor/Fill.h"
+#include "model/editor/StitchEdits.h"
 
 namespace bw {
 namespace {
@@ -38,7 +39,7 @@ struct Pattern {
     void Set(int x, int y, int t) {
         const auto v = static_cast<std::uint8_t>(t);
         model.Cell(x, y).b = {v, v, v, v, 0};
-        picture.At(x, y) = ThreadPixelColour(model, t);
+        picture.At(x, y) = StitchColour(model, t);
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
@@ -55,7 +56,7 @@ struct Pattern {
             for (int x = 1; x <= model.PatternWidth; ++x) {
                 const StitchCell& c = model.Cell(x, y);
                 ASSERT_TRUE(c.b[1] == c.b[0] && c.b[2] == c.b[0] && c.b[3] == c.b[0] && c.b[4] == 0) << x << "," << y;
-                ASSERT_EQ(picture.At(x, y), ThreadPixelColour(model, c.b[0])) << x << "," << y;
+                ASSERT_EQ(picture.At(x, y), StitchColour(model, c.b[0])) << x << "," << y;
             }
     }
 };

@@ -1,0 +1,241 @@
+#include "model/editor/UndoStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace bw {
+namespace {
+
+QString FileError(const QFile& file, const QString& what) {
+    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(file.fileName()), file.errorString());
+}
+
+}  // namespace
+
+template <typename T>
+SpillStack<T>::SpillStack(int typeCode, int blockSize) : typeCode_(typeCode), blockSize_(blockSize) {}
+
+template <typename T>
+void SpillStack<T>::Reset(const QString& folder) {
+    folder_ = folder;
+    block_.assign(std::size_t(blockSize_), T{});
+    count_ = 0;
+    files_ = 0;
+}
+
+template <typename T>
+QString SpillStack<T>::SpillPath(int k) const {
+    return folder_ + QStringLiteral("/Undo") + QString::number(typeCode_) + QLatin1Char('-') + QString::number(k);
+}
+
+template <typename T>
+bool SpillStack<T>::Push(T value, QString* error) {
+    if (block_.empty()) block_.assign(std::size_t(blockSize_), T{});
+    if (count_ == blockSize_) {
+        QByteArray bytes(qsizetype(blockSize_) * qsizetype(sizeof(T)), Qt::Uninitialized);
+        auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+        for (int i = 0; i < blockSize_; ++i) {
+            const auto v = static_cast<std::make_unsigned_t<T>>(block_[std::size_t(i)]);
+            for (std::size_t b = 0; b < sizeof(T); ++b) *out++ = static_cast<std::uint8_t>(v >> (8 * b));
+        }
+        QFile file(SpillPath(files_ + 1));
+        if (folder_.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size() || !file.flush()) {
+            if (error) *error = FileError(file, QStringLiteral("cannot write"));
+            file.close();
+            file.remove();
+            return false;
+        }
+        file.close();
+        ++files_;
+        count_ = 0;
+    }
+    block_[std::size_t(count_++)] = value;
+    return true;
+}
+
+template <typename T>
+bool SpillStack<T>::Pop(T& value, QString* error) {
+    if (count_ == 0) {
+        if (error) *error = QStringLiteral("nothing left to undo");
+        return false;
+    }
+    value = block_[std::size_t(--count_)];
+    if (count_ == 0 && files_ >= 1) {
+        const QString path = SpillPath(files_);
+        std::vector<std::uint8_t> bytes;
+        if (!ReadSpillBlock(path, int(sizeof(T)), blockSize_, bytes, error)) return false;
+        const std::uint8_t* in = bytes.data();
+        for (int i = 0; i < blockSize_; ++i) {
+            std::make_unsigned_t<T> v = 0;
+            for (std::size_t b = 0; b < sizeof(T); ++b)
+                v = static_cast<std::make_unsigned_t<T>>(v | (std::make_unsigned_t<T>(*in++) << (8 * b)));
+            block_[std::size_t(i)] = static_cast<T>(v);
+        }
+        count_ = blockSize_;
+        QFile::remove(path);
+        --files_;
+    }
+    return true;
+}
+
+template class SpillStack<std::int16_t>;
+template class SpillStack<std::uint8_t>;
+
+bool ReadSpillBlock(const QString& path, int width, int values, std::vector<std::uint8_t>& bytes, QString* error) {
+    QFile file(path);
+    const qint64 expected = qint64(width) * values;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = FileError(file, QStringLiteral("cannot read"));
+        return false;
+    }
+    if (file.size() != expected) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2 bytes instead of %3")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(file.size())
+                         .arg(expected);
+        return false;
+    }
+    bytes.resize(std::size_t(expected));
+    if (file.read(reinterpret_cast<char*>(bytes.data()), expected) != expected) {
+        if (error) *error = FileError(file, QStringLiteral("cannot read"));
+        return false;
+    }
+    return true;
+}
+
+UndoStore::UndoStore() : shorts_(ShortType, ShortBlock), bytes_(ByteType, ByteBlock) {}
+
+void UndoStore::Initialise(const QString& folder) {
+    folder_ = folder;
+    shorts_.Reset(folder);
+    bytes_.Reset(folder);
+    undoCount_ = 0;
+    replaying_ = false;
+}
+
+void UndoStore::Clear() {
+    DeleteFiles();
+    Initialise(folder_);
+}
+
+void UndoStore::Rollback(Mark mark) {
+    std::int16_t s = 0;
+    std::uint8_t b = 0;
+    bool ok = true;
+    while (ok && shorts_.Size() > mark.shorts) ok = shorts_.Pop(s);
+    while (ok && bytes_.Size() > mark.bytes) ok = bytes_.Pop(b);
+    // A block that cannot even be read back leaves nothing to trust.
+    if (!ok) Clear();
+}
+
+UndoStore::Recorded UndoStore::RecordValue(UndoKind kind, int oldValue, QString* error) {
+    if (replaying_) return Recorded::Ignored;
+    const Mark mark = Position();
+    if (!PushShort(oldValue, error) || !PushShort(int(kind), error)) {
+        Rollback(mark);
+        return Recorded::Failed;
+    }
+    ++undoCount_;
+    return Recorded::Yes;
+}
+
+UndoStore::Recorded UndoStore::RecordStitch(int column, int row, std::uint8_t oldThread, QString* error) {
+    if (replaying_) return Recorded::Ignored;
+    const Mark mark = Position();
+    if (!bytes_.Push(oldThread, error) || !PushShort(row, error) || !PushShort(column, error) ||
+        !PushShort(int(UndoKind::Stitch), error)) {
+        Rollback(mark);
+        return Recorded::Failed;
+    }
+    ++undoCount_;
+    return Recorded::Yes;
+}
+
+UndoStore::Recorded UndoStore::RecordWholeGrid(const PatternModel& model, QString* error) {
+    if (replaying_) return Recorded::Ignored;
+    const Mark mark = Position();
+    const int w = model.PatternWidth, h = model.PatternHeight;
+    bool ok = true;
+    for (int row = h; ok && row >= 1; --row) {
+        const StitchCell* cells = &model.Cell(1, row);
+        for (int column = w - 1; column >= 0; --column)
+            if (!bytes_.Push(cells[column].b[0], error)) {
+                ok = false;
+                break;
+            }
+    }
+    ok = ok && PushShort(h, error) && PushShort(w, error) && PushShort(int(UndoKind::WholeGrid), error);
+    if (!ok) {
+        Rollback(mark);
+        return Recorded::Failed;
+    }
+    ++undoCount_;
+    return Recorded::Yes;
+}
+
+bool UndoStore::PopShort(int& value, QString* error) {
+    std::int16_t v = 0;
+    if (!shorts_.Pop(v, error)) return false;
+    value = v;
+    return true;
+}
+
+std::optional<UndoEntry> UndoStore::PopEntry(QString* error) {
+    if (undoCount_ == 0 || shorts_.Size() == 0) return std::nullopt;
+    UndoEntry e;
+    int kind = 0;
+    bool ok = PopShort(kind, error);
+    e.kind = static_cast<UndoKind>(kind);
+    if (ok) {
+        switch (e.kind) {
+            case UndoKind::Mode:
+            case UndoKind::AddThread:
+            case UndoKind::CurrentThread:
+            case UndoKind::Style:
+            case UndoKind::Grid:
+            case UndoKind::Zoom: ok = PopShort(e.value, error); break;
+            case UndoKind::Stitch:
+                ok = PopShort(e.column, error) && PopShort(e.row, error) && bytes_.Pop(e.thread, error);
+                break;
+            case UndoKind::WholeGrid: {
+                ok = PopShort(e.width, error) && PopShort(e.height, error);
+                if (!ok) break;
+                if (e.width < 0 || e.height < 0 || e.width > StitchGridSide || e.height > StitchGridSide) {
+                    ok = false;
+                    if (error)
+                        *error = QStringLiteral("the undo memory holds a grid of %1 x %2").arg(e.width).arg(e.height);
+                    break;
+                }
+                e.cells.resize(std::size_t(e.width) * std::size_t(e.height));
+                for (std::uint8_t& cell : e.cells)
+                    if (!bytes_.Pop(cell, error)) {
+                        ok = false;
+                        break;
+                    }
+                break;
+            }
+            default:
+                ok = false;
+                if (error) *error = QStringLiteral("the undo memory holds an unknown entry %1").arg(kind);
+                break;
+        }
+    }
+    if (!ok) {
+        Clear();
+        return std::nullopt;
+    }
+    --undoCount_;
+    return e;
+}
+
+void UndoStore::DeleteFiles() const { DeleteUndoFiles(folder_); }
+
+void DeleteUndoFiles(const QString& folder) {
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("Undo*")}, QDir::Files | QDir::Hidden)) dir.remove(name);
+}
+
+}  // namespace bw
