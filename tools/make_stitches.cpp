@@ -44,19 +44,19 @@ double Hash(int x, int y, int salt) {
 }
 
 struct Style {
-    double halfWidth;  // of a strand, as a part of the cell's diagonal
+    double halfWidth;  // of a strand, as a part of the cell's side
+    double end;        // where a strand stops short of its corners (part of the side)
     double twist;      // strength of the ply stripes, 0 none
-    double taper;      // how far from the corners the strands narrow (part of the length)
+    double fuzz;       // soft, hairy edges (wool), 0 none
     bool covered;      // the whole cell is thread (no linen shows)
-    double shadow;     // width of the shadow the top strand casts
 };
 
 // a: full cross; b: fine cross with more fabric; c: twisted plies; d: soft wool; e: covered.
-constexpr Style Styles[5] = {{0.20, 0.0, 0.10, false, 0.06},
-                             {0.13, 0.0, 0.08, false, 0.05},
-                             {0.19, 0.9, 0.10, false, 0.06},
-                             {0.24, 0.4, 0.16, false, 0.04},
-                             {0.27, 0.5, 0.0, true, 0.05}};
+constexpr Style Styles[5] = {{0.17, 0.11, 0.0, 0.0, false},
+                             {0.12, 0.13, 0.0, 0.0, false},
+                             {0.17, 0.11, 0.9, 0.0, false},
+                             {0.20, 0.08, 0.3, 0.45, false},
+                             {0.27, 0.0, 0.5, 0.0, true}};
 
 // The linen between the strands: light with a faint weave, darker at the corner holes.
 int LinenIndex(int x, int y, int c) {
@@ -68,50 +68,61 @@ int LinenIndex(int x, int y, int c) {
     return 8 + std::clamp(int(std::lround(level)), 0, 7);
 }
 
-// The level of one strand at a pixel, or -1 outside it. `across` is the signed distance from
-// the strand's middle line and `along` the position 0..1 from one corner to the other.
-double StrandLevel(const Style& s, double across, double along, int c) {
-    const double end = std::min(along, 1 - along);
-    double hw = s.halfWidth;
-    if (s.taper > 0 && end < s.taper) hw *= 0.35 + 0.65 * end / s.taper;
+// Where a pixel lies against a strand from (x0, y0) to (x1, y1): its distance from the strand's
+// middle line (rounded at the ends), the side it lies on and how far along the strand it is.
+struct Against {
+    double distance, side, along;
+};
+Against Measure(double u, double v, double x0, double y0, double x1, double y1) {
+    const double dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+    const double t = std::clamp(((u - x0) * dx + (v - y0) * dy) / length2, 0.0, 1.0);
+    const double px = x0 + t * dx, py = y0 + t * dy;
+    const double side = (u - x0) * dy - (v - y0) * dx;
+    return {std::hypot(u - px, v - py), side, t};
+}
+
+// The level of one strand at a pixel, or -1 outside it.
+double StrandLevel(const Style& s, const Against& a, int x, int y, int c) {
     // Small cells keep at least a pixel of thread.
-    hw = std::max(hw, 0.75 / c);
-    const double n = std::abs(across) / hw;
+    const double hw = std::max(s.halfWidth, 0.75 / c);
+    double n = a.distance / hw;
+    if (s.fuzz > 0) n -= (Hash(x, y, 5) - 0.5) * 0.5 * s.fuzz;
     if (n > 1) return -1;
-    // Rounded thread lit from the top left: brightest a little off the middle.
-    const double lit = std::cos(std::clamp(n * (across < 0 ? 0.9 : 1.15), 0.0, 1.5));
-    double level = 2.2 + 4.8 * lit;
+    n = std::max(n, 0.0);
+    // A round thread lit from the top left: the lit side is brighter.
+    const double lit = std::cos(std::clamp(n * (a.side < 0 ? 1.0 : 1.35), 0.0, 1.5));
+    double level = 1.8 + 5.2 * lit;
     if (s.twist > 0) {
-        const double ply = std::sin(2 * Pi * (along * 4.5 + across / hw * 0.6));
-        level -= s.twist * std::max(0.0, ply) * 1.6;
+        const double ply = std::sin(2 * Pi * (a.along * 3.5 + (a.side < 0 ? -1 : 1) * n * 0.35));
+        level -= s.twist * std::max(0.0, ply) * 1.8;
     }
     return level;
 }
 
 std::vector<std::uint8_t> StitchIndices(const Style& s, int c) {
     std::vector<std::uint8_t> px(std::size_t(c) * c);
+    const double e = s.end;
     for (int y = 0; y < c; ++y)
         for (int x = 0; x < c; ++x) {
             const double u = (x + 0.5) / c, v = (y + 0.5) / c;
             // The top strand runs from the top left to the bottom right, over the other.
-            const double acrossTop = (u - v) / std::sqrt(2.0), alongTop = (u + v) / 2;
-            const double acrossBottom = (u + v - 1) / std::sqrt(2.0), alongBottom = (u - v + 1) / 2;
-            const double top = StrandLevel(s, acrossTop, alongTop, c);
-            double bottom = StrandLevel(s, acrossBottom, alongBottom, c);
+            const Against top = Measure(u, v, e, e, 1 - e, 1 - e);
+            const Against bottom = Measure(u, v, 1 - e, e, e, 1 - e);
+            const double t = StrandLevel(s, top, x, y, c);
+            double b = StrandLevel(s, bottom, x, y, c);
             int index;
-            if (top >= 0) {
-                index = int(std::lround(top));
-            } else if (bottom >= 0) {
-                // The top strand's shadow falls on the bottom one.
-                if (std::abs(acrossTop) < s.halfWidth + s.shadow) bottom -= 2.5;
-                index = int(std::lround(bottom - 0.6));
+            if (t >= 0) {
+                index = int(std::lround(t));
+            } else if (b >= 0) {
+                // The top strand's shadow falls on the bottom one beside the crossing.
+                if (top.distance < s.halfWidth * 1.45) b -= 2.4;
+                index = int(std::lround(b - 0.7));
             } else if (s.covered) {
                 // Covered: short stitches of the same thread fill the quarters.
                 const double lines = std::sin(2 * Pi * (u + v) * 3 + Hash(x, y, 3));
                 index = int(std::lround(3.6 + 1.6 * lines));
             } else {
-                index = LinenIndex(x, y, c);
-                px[std::size_t(y) * c + x] = std::uint8_t(index);
+                px[std::size_t(y) * c + x] = std::uint8_t(LinenIndex(x, y, c));
                 continue;
             }
             px[std::size_t(y) * c + x] = std::uint8_t(std::clamp(index, 0, 7));

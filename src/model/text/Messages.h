@@ -35,6 +35,10 @@ enum MessageId : int {
     MsgPaletteUnusable = 17,
     MsgPicturePartial = 18,
     MsgGreeting = 93,
+    // The pattern editor: a thread table already full; its undo memory not written or not read.
+    MsgThreadTableFull = 40,
+    MsgEditorUndoNotKept = 41,
+    MsgEditorUndoLost = 42,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,
     MsgDownloadFailed = -4,

@@ -21,6 +21,7 @@
 #include "ui/common/Captions.h"
 #include "ui/common/Services.h"
 #include "ui/main/CommandFrame.h"
+#include "ui/main/EditCommands.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
@@ -39,6 +40,7 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     picture_ = std::make_unique<PictureCommands>(*frame_);
     files_ = std::make_unique<FileCommands>(*frame_);
     options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
+    edit_ = std::make_unique<EditCommands>(*frame_);
     Load(arguments);
 }
 
@@ -102,7 +104,8 @@ void Main::Load(const QStringList& arguments) {
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
     menus_->Build();
-    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }});
+    menus_->Connect(
+        {*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }, [this] { edit_->EditPattern(); }});
     options_->LoadLanguage();
 
     // 15-17. Captions and the title.
@@ -225,6 +228,12 @@ void Main::closeEvent(QCloseEvent* event) {
     // then must not ask again or start a second shutdown. The running one ends the program.
     if (shutdownRunning_) {
         event->ignore();
+        return;
+    }
+    // The open editor closes first, asking about its changes; nothing is lost silently.
+    if (edit_->OpenEditor()) {
+        event->ignore();
+        edit_->CloseEditorFirst();
         return;
     }
     PlaySound(ctx_, Sound::CommandStarts);

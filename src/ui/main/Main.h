@@ -16,6 +16,7 @@ class QTimer;
 namespace bw {
 
 class CommandFrame;
+class EditCommands;
 class FileCommands;
 class MainMenus;
 class MainView;
@@ -35,6 +36,7 @@ public:
     CommandFrame& Frame() { return *frame_; }
     FileCommands& Files() { return *files_; }
     StepCommands& Steps() { return *steps_; }
+    EditCommands& Edit() { return *edit_; }
 
     const Fader& Fade() const { return fader_; }
     // The main window's geometry in twips (left, top, width, height).
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<PictureCommands> picture_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<OptionCommands> options_;
+    std::unique_ptr<EditCommands> edit_;
     QTimer* cD0Tim = nullptr;  // the 10 ms timer
     Fader fader_;
     bool snapping_ = false;

@@ -420,6 +420,9 @@ void MainMenus::OnToolsOp(int index) {
         case ToolsOp::AdjustSize: commands_->picture.AdjustSize(); break;
         case ToolsOp::ReduceColours: commands_->picture.ReduceColours(); break;
         case ToolsOp::ConvertToPattern: commands_->picture.ConvertToPattern(); break;
+        case ToolsOp::EditPattern:
+            if (commands_->editPattern) commands_->editPattern();
+            break;
         default: break;
     }
 }

@@ -30,6 +30,7 @@ struct MenuCommands {
     StepCommands& steps;
     OptionCommands& options;
     std::function<void()> quit;
+    std::function<void()> editPattern;
 };
 
 class MainMenus : public QObject {

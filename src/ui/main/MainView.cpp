@@ -319,6 +319,14 @@ SwatchList* MainView::SwatchSlot(int slot) const {
     return nullptr;
 }
 
+int MainView::SelectedThreadRow() const { return cD0Pal->currentRow(); }
+
+void MainView::SelectThreadRow(int row) {
+    if (row < 0 || row >= cD0Pal->count() || row == cD0Pal->currentRow()) return;
+    ctx_.state.muteNextSound = true;
+    cD0Pal->setCurrentRow(row);
+}
+
 void MainView::RedrawSwatchesAfresh() { state_.mainSwatches.column.topRow = -1; }
 
 void MainView::DrawWelcomePanel() {

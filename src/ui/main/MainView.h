@@ -50,6 +50,9 @@ public:
 
     // Refills the thread list cD0Pal from the pattern state's threads.
     void ShowThreadList() override;
+    // The row selected in cD0Pal (-1 none), and selecting one (muted, as code does).
+    int SelectedThreadRow() const;
+    void SelectThreadRow(int row);
     // The swatch column of the thread list is drawn afresh on the next tick.
     void RedrawSwatchesAfresh();
     // The periodic timer's upkeep: the glass shown with the view, the cross hair erased while
