@@ -19,6 +19,7 @@ class QWidget;
 namespace bw {
 
 struct AppState;
+struct SwatchList;
 
 class Prompter {
 public:
@@ -57,6 +58,9 @@ struct Services {
     FileDialogs* files = nullptr;
     // Shows a modal dialog and returns its result; tests drive the dialog here. Unset: exec().
     std::function<int(QDialog&)> showModal;
+    // Registers a dialog's swatch list in the main window's swatch slot (nullptr: the slot is
+    // empty again), so that the periodic timer keeps its column in step. Unset: no column.
+    std::function<void(int slot, SwatchList* list)> swatchSlots;
 };
 
 // The real versions.
