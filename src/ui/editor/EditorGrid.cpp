@@ -47,7 +47,12 @@ void RenderGrid(QImage& out, QImage& fabric, const PatternModel& model, const Gr
     const bool stitches = look.style != 0;
     if (stitches && !look.fabricTile.isNull()) {
         TileFabric(fabric, look.fabricTile, w, h);
-        out = fabric.copy();
+        if (out.size() != fabric.size() || out.format() != fabric.format()) {
+            out = fabric.copy();
+        } else {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(out.scanLine(y), fabric.constScanLine(y), sizeof(QRgb) * std::size_t(w));
+        }
     } else {
         if (out.size() != QSize(w, h) || out.format() != QImage::Format_RGB32) out = QImage(w, h, QImage::Format_RGB32);
         out.fill(Marker);

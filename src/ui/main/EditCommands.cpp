@@ -34,7 +34,7 @@ void EditCommands::EditPattern() {
 
     if (result == EditResult::Discarded) {
         BusyScope busy;
-        s.muteNextSound = true;
+        // The main Undo, silently (its sound would be muted): no sound here to mute.
         QString why;
         const StepMove move = FinishPatternEdit(s.work, frame_.Env(), result, savedBefore, &why, frame_.Progress());
         view.HideProgress();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -224,6 +225,10 @@ TEST(Editor, CancelAsksAndThrowsTheEditsAwayThroughTheMainUndo) {
         e.cBtn[99]->click();
         EXPECT_FALSE(e.cBtn[0]->isEnabled());
         EXPECT_FALSE(e.cBtn[99]->isEnabled());
+        // A new change can be applied again; undone too, it leaves nothing to ask about.
+        Press(e, 4, 4, Qt::RightButton);
+        EXPECT_TRUE(e.cBtn[0]->isEnabled());
+        e.cBtn[99]->click();
         e.cBtn[7]->click();
         EXPECT_EQ(e.Result(), EditResult::Discarded);
     });
@@ -384,6 +389,82 @@ TEST(Editor, ClosingTheMainWindowWhileEditingAsksAboutTheEdits) {
     });
     EXPECT_EQ(Thread(w.work(), 3, 3), 0);
     EXPECT_EQ(w.main->Edit().OpenEditor(), nullptr);
+}
+
+TEST(Editor, ManyThreadsNoMainSelectionAndUndoOutOfView) {
+    EditorWindow w;
+    w.Convert(Bands(240, 150, 120));
+    ASSERT_GT(w.work().model.ThreadCount(), 20);
+    w.main->View().SelectThreadRow(-1);
+    QListWidget* mainList = List(*w.main, "cD0Pal");
+    mainList->setCurrentRow(-1);
+    w.work().model.EditorZoom = 1;
+    w.Edit([&](Editor& e) {
+        // Twenty rows show and the list scrolls; no thread is current.
+        EXPECT_EQ(e.board->swatches.rows, 20);
+        EXPECT_EQ(e.board->cPal->currentRow(), -1);
+        EXPECT_EQ(e.CurrentThread(), 0);
+        // A press on the swatch strip picks its row once the button is up.
+        const QPoint swatch(5, int(2.5 * 195 / w.env.state.twipsPerPixelY));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, swatch, e.board->cBrd->mapToGlobal(swatch), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(e.board->cBrd, &ev);
+        }
+        EXPECT_EQ(e.CurrentThread(), 3);
+        // Zoom in from level 1; its undo goes back there without moving the pointer.
+        e.cBtn[1]->click();
+        EXPECT_EQ(e.ZoomLevel(), 2);
+        QWidget* focus = e.focusWidget();
+        e.cBtn[99]->click();
+        EXPECT_EQ(e.ZoomLevel(), 1);
+        EXPECT_FALSE(e.cBtn[2]->isEnabled());
+        EXPECT_EQ(e.focusWidget(), focus);  // a button click would have gone to Zoom +
+        // A stitch undone after the view went elsewhere: the pattern and picture change alone.
+        for (int i = 0; i < 5; ++i) e.cBtn[1]->click();
+        e.grid->hScr->setValue(1);
+        e.grid->vScr->setValue(1);
+        const int before = Thread(w.work(), 2, 2);
+        Press(e, 2, 2, Qt::RightButton);
+        ASSERT_EQ(Thread(w.work(), 2, 2), 0);
+        e.grid->hScr->setValue(e.grid->hScr->maximum());
+        const QImage shown = e.grid->cPrv1->image;
+        e.cBtn[99]->click();
+        EXPECT_EQ(Thread(w.work(), 2, 2), before);
+        EXPECT_EQ(w.work().picture.At(2, 2), StitchColour(w.work().model, before));
+        EXPECT_EQ(e.grid->cPrv1->image, shown);
+        e.cBtn[7]->click();
+    });
+}
+
+TEST(Editor, AnUndoMemoryThatCannotBeWrittenOrReadLeavesThePatternAndSaysSo) {
+    EditorWindow w;
+    w.Convert(Bands(160, 150, 3));  // 24000 cells: a whole-grid entry needs a spill file
+    const QString folder = w.work().folder;
+    w.work().model.EditorZoom = 2;  // all of it in view
+    w.Edit([&](Editor& e) {
+        e.cMod->setCurrentIndex(int(EditMode::ClearArea));
+        // The fill's entry cannot be written: no fill.
+        const QString moved = folder + QStringLiteral(".away");
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        const PatternModel before = w.work().model;
+        Press(e, 1, 1);
+        EXPECT_EQ(w.Asked(), (std::vector<int>{MsgEditorUndoNotKept}));
+        EXPECT_EQ(w.work().model.StitchGrid, before.StitchGrid);
+        EXPECT_EQ(e.Result(), EditResult::Unchanged);
+        ASSERT_TRUE(QDir().rename(moved, folder));
+        // Written, then its spill file lost: the undo stops and the cleared area stays.
+        Press(e, 1, 1);
+        ASSERT_EQ(Thread(w.work(), 1, 1), 0);
+        ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Undo17-1")));
+        e.cBtn[99]->click();
+        EXPECT_EQ(w.Asked().back(), MsgEditorUndoLost);
+        EXPECT_EQ(Thread(w.work(), 1, 1), 0);
+        EXPECT_FALSE(e.cBtn[99]->isEnabled());
+        EXPECT_TRUE(e.cBtn[0]->isEnabled());
+        e.cBtn[0]->click();
+    });
+    EXPECT_EQ(Thread(w.work(), 1, 1), 0);
 }
 
 }  // namespace
