@@ -80,6 +80,7 @@ int RunInfo(Context& c);
 // ProjectCommands.cpp
 bool IsProjectFileName(const QString& path);
 int RunProjectInfo(Context& c);
+int RunInfoCommand(Context& c);  // InfoCommands.cpp
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
@@ -160,14 +161,17 @@ const std::vector<Command>& Commands() {
          {},
          RunPalette},
         {"info",
-         "info FILE",
+         "info FILE [--title T] [--author A] [--rights R] [--website W] [--notes N]",
          "Describes a pattern file (.uxs): its size, its threads with their stitch counts and its\n"
          "texts; or a project (.bwp): its steps, archive and frame, the size of its current\n"
-         "picture, its threads when converted, and its pattern information.",
-         {},
-         [](Context& c) {
-             return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c);
-         }},
+         "picture, its threads when converted, and its pattern information.\n"
+         "With any of --title, --author, --rights (the rights notice), --website or --notes the\n"
+         "file's information is changed first, as Edit information keeps it: trimmed, the first\n"
+         "four on one line of at most 255 characters, characters outside Windows-1252 as \"?\",\n"
+         "an empty title replaced by the default title. The file is rewritten whole or not at\n"
+         "all; its threads, stitches and steps are kept.",
+         {{"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true}, {"--notes", true}},
+         RunInfoCommand},
     };
     return commands;
 }

@@ -17,4 +17,14 @@ struct PatternInfo {
     bool operator==(const PatternInfo&) const = default;
 };
 
+// The longest title, author, rights notice and web site, in characters (one byte each in the
+// files).
+inline constexpr int InfoFieldLimit = 255;
+
+// The texts as they are kept: every character without a Windows-1252 form becomes "?" (as the
+// files store it); the title, author, rights notice and web site hold one line (a line break
+// becomes a space) of at most InfoFieldLimit characters; every text is trimmed of leading and
+// trailing blanks; the notes keep their lines; an empty title becomes `defaultTitle`.
+PatternInfo CleanPatternInfo(PatternInfo info, const QString& defaultTitle);
+
 }  // namespace bw

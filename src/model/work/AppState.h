@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/Folders.h"
+#include "model/editor/Fill.h"
 #include "model/palette/Palette.h"
 #include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
@@ -35,6 +36,8 @@ struct AppState {
 
     // The open work; its folder is folders.workFolder once that exists.
     Work work;
+
+    FillSettings fill;  // the fill pattern and its two threads, kept for the run
 };
 
 }  // namespace bw

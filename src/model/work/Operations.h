@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "model/convert/ColourReduction.h"
 #include "model/palette/Conversion.h"
@@ -169,5 +170,23 @@ bool RecordEditStep(Work& work, QString* error = nullptr);
 // Kept and Unchanged).
 StepMove FinishPatternEdit(Work& work, const WorkEnv& env, EditResult result, bool savedBefore,
                            QString* error = nullptr, const Progress& progress = {});
+
+// Edit information: `typed` as the information dialog keeps it (CleanPatternInfo with the
+// default title) becomes the work's information; the work is unsaved when that changed it (the
+// dialog marks it unsaved itself as soon as anything is typed).
+void SetInformation(Work& work, const WorkEnv& env, const PatternInfo& typed);
+
+// The batch road of Edit information: the fields given replace those of a pattern file (.uxs) or
+// a project (.bwp), cleaned as SetInformation keeps them, and the file is written whole beside
+// itself and renamed over it, or not at all. A pattern file's notes keep the line naming the
+// program that wrote them unless new notes are given, which get this program's line. The rest
+// of the file (threads, stitches, steps) is kept. `stored` gets what the file
+// holds afterwards.
+struct InfoChanges {
+    std::optional<QString> title, author, rightsNotice, webSite, notes;
+    bool Any() const { return title || author || rightsNotice || webSite || notes; }
+};
+OpResult SetFileInformation(const WorkEnv& env, const QString& path, const InfoChanges& changes,
+                            PatternInfo* stored = nullptr);
 
 }  // namespace bw

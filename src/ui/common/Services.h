@@ -21,6 +21,7 @@ namespace bw {
 struct AppState;
 class Desktop;
 class Network;
+struct SwatchList;
 
 class Prompter {
 public:
@@ -63,6 +64,9 @@ struct Services {
     // (unset: nothing opens).
     Network* network = nullptr;
     Desktop* desktop = nullptr;
+    // Registers a dialog's swatch list in the main window's swatch slot (nullptr: the slot is
+    // empty again), so that the periodic timer keeps its column in step. Unset: no column.
+    std::function<void(int slot, SwatchList* list)> swatchSlots;
 };
 
 // The real versions.

@@ -1,7 +1,8 @@
 // The edit modes Draw, ClearArea, FillArea and PickThread, and the table that makes the tool of
-// each mode.
+// each mode (PatternFill's is in PatternFillTool.cpp).
 #include "model/pattern/PatternModel.h"
 #include "ui/editor/EditTool.h"
+#include "ui/editor/PatternFillTool.h"
 
 namespace bw {
 namespace {
@@ -61,8 +62,7 @@ std::unique_ptr<EditTool> MakeEditTool(EditMode mode, EditorHost& host) {
         case EditMode::Draw: return std::make_unique<DrawTool>(host);
         case EditMode::ClearArea: return std::make_unique<SolidFillTool>(host, EditMode::ClearArea);
         case EditMode::FillArea: return std::make_unique<SolidFillTool>(host, EditMode::FillArea);
-        // Until the fill patterns have their tool, a pattern fill is a solid fill.
-        case EditMode::PatternFill: return std::make_unique<SolidFillTool>(host, EditMode::PatternFill);
+        case EditMode::PatternFill: return MakePatternFillTool(host);
         case EditMode::PickThread: return std::make_unique<PickTool>(host);
     }
     return nullptr;

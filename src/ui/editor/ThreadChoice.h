@@ -1,6 +1,5 @@
-// How Add in the editor chooses the thread to add: a colour chooser whose colour is taken to the
-// nearest thread of the pattern's palette. The whole choice is this one function, so that a
-// thread picker can take its place.
+// How Add in the editor chooses the thread to add: the thread picker SelThread over the
+// pattern's palette (the palette of the work's pattern state, `paletteCode`).
 #pragma once
 
 #include <optional>

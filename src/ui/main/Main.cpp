@@ -51,10 +51,11 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     });
     files_->SetReplayStarter([this] { demo_->Start(); });
     edit_ = std::make_unique<EditCommands>(*frame_);
+    ctx_.services.swatchSlots = [view = view_.get()](int slot, SwatchList* list) { view->SetSwatchSlot(slot, list); };
     Load(arguments);
 }
 
-Main::~Main() = default;
+Main::~Main() { ctx_.services.swatchSlots = nullptr; }
 
 int Main::PxX(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX)); }
 int Main::PxY(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY)); }

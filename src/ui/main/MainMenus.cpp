@@ -21,6 +21,7 @@
 #include "ui/main/Availability.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/InfoCommand.h"
 #include "ui/main/MainView.h"
 #include "ui/main/MenuIndices.h"
 #include "ui/main/OptionCommands.h"
@@ -420,6 +421,7 @@ void MainMenus::OnToolsOp(int index) {
         case ToolsOp::AdjustSize: commands_->picture.AdjustSize(); break;
         case ToolsOp::ReduceColours: commands_->picture.ReduceColours(); break;
         case ToolsOp::ConvertToPattern: commands_->picture.ConvertToPattern(); break;
+        case ToolsOp::EditInformation: EditInformation(ctx_, window_); break;
         case ToolsOp::EditPattern:
             if (commands_->editPattern) commands_->editPattern();
             break;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +23,7 @@
 #include "support/Pictures.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/dialogs/SelThread.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/EditorUndo.h"
 #include "ui/editor/PaletteBoard.h"
@@ -345,17 +345,17 @@ TEST(Editor, AddThreadAppendsTheChosenThreadAndRefusesAFullTable) {
     const int n = w.work().model.ThreadCount();
     w.Edit([&](Editor& e) {
         w.modal.push_back([](QDialog& d) {
-            auto* chooser = dynamic_cast<QColorDialog*>(&d);
-            ASSERT_NE(chooser, nullptr);
-            chooser->setCurrentColor(QColor(250, 250, 250));
-            chooser->accept();
+            auto* picker = dynamic_cast<SelThread*>(&d);
+            ASSERT_NE(picker, nullptr);
+            picker->cFls->setCurrentRow(3);
+            picker->cBtn[1]->click();
         });
         e.board->addButton->click();
         EXPECT_EQ(w.work().model.ThreadCount(), n + 1);
         EXPECT_EQ(e.board->cPal->count(), n + 1);
         EXPECT_EQ(e.CurrentThread(), n + 1);
         EXPECT_EQ(w.work().pattern.ColourCount, n + 1);
-        EXPECT_FALSE(w.work().model.Threads.back().References[0].isEmpty());
+        EXPECT_EQ(w.work().model.Threads.back().References[0], Dmc().Threads[3].Reference);
         Press(e, 1, 1);
         EXPECT_EQ(Thread(w.work(), 1, 1), n + 1);
         e.cBtn[99]->click();
@@ -363,7 +363,7 @@ TEST(Editor, AddThreadAppendsTheChosenThreadAndRefusesAFullTable) {
         EXPECT_EQ(w.work().model.ThreadCount(), n);
         EXPECT_EQ(e.board->cPal->count(), n);
         EXPECT_EQ(e.CurrentThread(), 1);
-        // A chooser left without a colour adds nothing.
+        // A picker left without a thread adds nothing.
         w.modal.push_back([](QDialog& d) { d.reject(); });
         e.board->addButton->click();
         EXPECT_EQ(w.work().model.ThreadCount(), n);
