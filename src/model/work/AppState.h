@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/Folders.h"
+#include "model/look/LookState.h"
 #include "model/palette/Palette.h"
 #include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
@@ -34,6 +35,9 @@ struct AppState {
 
     // The open work; its folder is folders.workFolder once that exists.
     Work work;
+
+    // The window texture, its colours and the thread swatches (ui/common/Look.h).
+    LookState look;
 };
 
 }  // namespace bw

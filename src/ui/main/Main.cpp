@@ -19,6 +19,7 @@
 #include "base/Shared.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Look.h"
 #include "ui/common/Services.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
@@ -32,6 +33,8 @@ namespace bw {
 
 Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     setObjectName(QStringLiteral("Main"));
+    // Every window from now on is dressed with this run's window texture.
+    InstallLook(&ctx_.state, this);
     view_ = std::make_unique<MainView>(ctx_, *this);
     menus_ = std::make_unique<MainMenus>(ctx_, *this, *view_);
     frame_ = std::make_unique<CommandFrame>(ctx_, *this, *view_);
@@ -42,7 +45,9 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     Load(arguments);
 }
 
-Main::~Main() = default;
+Main::~Main() {
+    if (InstalledLook() == &ctx_.state) InstallLook(nullptr, nullptr);
+}
 
 int Main::PxX(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX)); }
 int Main::PxY(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY)); }
@@ -104,6 +109,7 @@ void Main::Load(const QStringList& arguments) {
     menus_->Build();
     menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }});
     options_->LoadLanguage();
+    LoadWindowTexture(s);
 
     // 15-17. Captions and the title.
     ApplyCaptions(this, s.catalog);
