@@ -178,7 +178,7 @@ bool MakeTextures(const QString& folder) {
     ok &= Save(Paper(512, QColor(238, 229, 210), 0.10, 0.0, 31), folder + QStringLiteral("/Paper.jpg"), "jpg", 90);
     ok &= WriteText(folder + QStringLiteral("/Paper.jpg.txt"),
                     "; Handmade paper lit from the top left: a cut-out with the window's proportions\r\nMETHOD=1\r\n");
-    ok &= Save(Paper(512, QColor(226, 204, 160), 0.06, 0.22, 41), folder + QStringLiteral("/Parchment.jpg"), "jpg", 90);
+    ok &= Save(Paper(512, QColor(226, 204, 160), 0.06, 0.12, 41), folder + QStringLiteral("/Parchment.jpg"), "jpg", 90);
     ok &= WriteText(folder + QStringLiteral("/Parchment.jpg.txt"),
                     "; Old parchment with darker edges, stretched over the whole window\r\nMETHOD=2\r\n");
     ok &= Save(Weave(256, 4, QColor(52, 60, 84), 0.30, 0.14, 51), folder + QStringLiteral("/Midnight.jpg"), "jpg", 92);
