@@ -23,9 +23,9 @@ QImage PaintBackground(const QImage& texture, PaintMethod method, QSize size, QC
     QPainter p(&out);
     switch (method) {
         case PaintMethod::Tile: {
-            const QImage tile = texture.convertToFormat(QImage::Format_RGB32);
-            for (int y = 0; y < h; y += tile.height())
-                for (int x = 0; x < w; x += tile.width()) p.drawImage(x, y, tile);
+            // Copies at its natural size from the top left corner; a brush repeats even a
+            // one-pixel texture quickly.
+            p.fillRect(out.rect(), QBrush(texture.convertToFormat(QImage::Format_RGB32)));
             break;
         }
         case PaintMethod::StretchCutOut:
@@ -36,8 +36,15 @@ QImage PaintBackground(const QImage& texture, PaintMethod method, QSize size, QC
             // Stretching the whole picture covers one pixel less in each direction.
             const QSize target =
                 method == PaintMethod::StretchAll ? QSize(std::max(1, w - 1), std::max(1, h - 1)) : QSize(w, h);
-            p.drawImage(QPoint(0, 0),
-                        texture.copy(source).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            if (source.width() > 2 * target.width() || source.height() > 2 * target.height()) {
+                // Shrinking a large picture: averaged over the area each pixel covers.
+                p.drawImage(QPoint(0, 0),
+                            texture.copy(source).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            } else {
+                // Enlarging: smoothed in one pass over the target.
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRect(QPoint(0, 0), target), texture, source);
+            }
             break;
         }
     }
