@@ -109,9 +109,11 @@ void PaintWindowBackground(QWidget* window, AppState& s) {
     const QWidget* main = mainWindow ? mainWindow.data() : window;
     s.look.average = TextureAverage(main == window ? background : WindowBackgroundPicture(main), plain);
 
+    // The brush's colour is the one the controls take: what the window reports as its colour.
     QPalette palette = surface->palette();
-    if (textured) palette.setBrush(QPalette::Window, QBrush(s.look.average, QPixmap::fromImage(background)));
-    else palette.setBrush(QPalette::Window, QBrush(plain));
+    const QColor colour = WindowColours(s).background;
+    if (textured) palette.setBrush(QPalette::Window, QBrush(colour, QPixmap::fromImage(background)));
+    else palette.setBrush(QPalette::Window, QBrush(colour));
     surface->setPalette(palette);
     surface->setAutoFillBackground(true);
     if (!surface->property(SurfaceProperty).toBool()) {

@@ -113,6 +113,7 @@ void Main::Load(const QStringList& arguments) {
 
     // 15-17. Captions and the title.
     ApplyCaptions(this, s.catalog);
+    view_->ClearGlass();
     setWindowTitle(QStringLiteral("Brindlewax Pic"));
     menus_->ApplyNumberCaptions();
 

@@ -77,7 +77,7 @@ MainView::~MainView() = default;
 int MainView::PxX(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelX); }
 int MainView::PxY(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelY); }
 
-// The window background under a control, until the window textures paint it: a plain fill.
+// The window's background colour: the one its look gives the controls.
 QColor MainView::Background() const { return client->palette().color(QPalette::Window); }
 
 QImage MainView::BackgroundImage(QSize size) const {
@@ -322,6 +322,8 @@ SwatchList* MainView::SwatchSlot(int slot) const {
 }
 
 void MainView::RedrawSwatchesAfresh() { state_.mainSwatches.column.topRow = -1; }
+
+void MainView::ClearGlass() { SetGlass(BackgroundImage(QSize(GlassSize, GlassSize))); }
 
 void MainView::ClearSwatchColumn() {
     state_.mainSwatches.column = SwatchColumn();

@@ -52,6 +52,8 @@ public:
     void ShowThreadList() override;
     // The swatch column of the thread list is drawn afresh on the next tick.
     void RedrawSwatchesAfresh();
+    // The glass shows the controls' background colour (the window's colours changed).
+    void ClearGlass();
     // The swatch column's picture cleared (a new window background), drawn afresh.
     void ClearSwatchColumn();
     // The colour of the thread selected in the thread list while the list shows (a window

@@ -79,6 +79,7 @@ void OptionCommands::ChooseTexture(int index) {
     ApplyCaptions();
     MainView& view = frame_.View();
     view.ClearSwatchColumn();
+    view.ClearGlass();
     if (view.WelcomePanelShown()) view.DrawWelcomePanel();
     // The tool panel takes the new background when the window is laid out again.
     view.LayoutMainWindow();
