@@ -16,6 +16,7 @@
 #include "support/ui/WindowSupport.h"
 #include "ui/common/Captions.h"
 #include "ui/common/Look.h"
+#include "ui/dialogs/PtnSize.h"
 #include "ui/dialogs/SelTexture.h"
 #include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
@@ -307,6 +308,10 @@ TEST(Look, Screenshots) {
         dialog.show();
         QApplication::processEvents();
         dialog.grab().save(folder + QStringLiteral("/seltexture-") + name + QStringLiteral(".png"));
+        PtnSize size(w.env.ctx, w.main.get(), 200, 150);
+        size.show();
+        QApplication::processEvents();
+        size.grab().save(folder + QStringLiteral("/ptnsize-") + name + QStringLiteral(".png"));
     }
 }
 
