@@ -1,7 +1,9 @@
 #include "ui/common/Look.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
@@ -165,6 +167,9 @@ void DressControls(QWidget* window, const AppState& s) {
         if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
         const bool greyLabel = qobject_cast<QLabel*>(w) && Tag(w).contains(QLatin1Char('*'));
         dress(w, greyLabel ? c.grey : c.setText ? c.text : QColor());
+        // A list of files loses its border.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && qobject_cast<QFileSystemModel*>(view->model()))
+            view->setFrameShape(QFrame::NoFrame);
     }
 }
 
