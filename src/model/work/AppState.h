@@ -7,6 +7,7 @@
 
 #include "base/Folders.h"
 #include "model/editor/Fill.h"
+#include "model/look/LookState.h"
 #include "model/palette/Palette.h"
 #include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
@@ -38,6 +39,8 @@ struct AppState {
     Work work;
 
     FillSettings fill;  // the fill pattern and its two threads, kept for the run
+    // The window texture, its colours and the thread swatches (ui/common/Look.h).
+    LookState look;
 };
 
 }  // namespace bw

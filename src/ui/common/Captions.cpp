@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "model/text/TextCatalog.h"
+#include "ui/common/Look.h"
 
 namespace bw {
 
@@ -71,6 +72,11 @@ QString PlainCaption(const TextCatalog& catalog, std::uint16_t tag) {
 
 void ApplyCaptions(QWidget* window, const TextCatalog& catalog) {
     if (!window) return;
+    // The window's background and colours first, then its captions.
+    if (AppState* look = InstalledLook()) {
+        PaintWindowBackground(window, *look);
+        DressControls(window, *look);
+    }
     ApplyOne(window, catalog);
     // findChildren walks in creation order, which is the window's control order.
     for (QObject* o : window->findChildren<QObject*>()) ApplyOne(o, catalog);

@@ -25,7 +25,8 @@ QString KeyCaption(const TextCatalog& catalog, std::uint16_t tag);
 // keys dropped, "&&" one ampersand.
 QString PlainCaption(const TextCatalog& catalog, std::uint16_t tag);
 
-// Sets the caption of every tagged control and menu item of the window.
+// Dresses the window with the installed look (its background picture and the colours of its
+// controls, Look.h), then sets the caption of every tagged control and menu item.
 void ApplyCaptions(QWidget* window, const TextCatalog& catalog);
 
 }  // namespace bw

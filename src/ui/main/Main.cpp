@@ -19,6 +19,7 @@
 #include "base/Shared.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Look.h"
 #include "ui/common/Services.h"
 #include "ui/extras/UpdateCheck.h"
 #include "ui/main/CommandFrame.h"
@@ -36,6 +37,8 @@ namespace bw {
 
 Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     setObjectName(QStringLiteral("Main"));
+    // Every window from now on is dressed with this run's window texture.
+    InstallLook(&ctx_.state, this);
     view_ = std::make_unique<MainView>(ctx_, *this);
     menus_ = std::make_unique<MainMenus>(ctx_, *this, *view_);
     frame_ = std::make_unique<CommandFrame>(ctx_, *this, *view_);
@@ -56,6 +59,9 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
 }
 
 Main::~Main() { ctx_.services.swatchSlots = nullptr; }
+Main::~Main() {
+    if (InstalledLook() == &ctx_.state) InstallLook(nullptr, nullptr);
+}
 
 int Main::PxX(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX)); }
 int Main::PxY(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY)); }
@@ -118,9 +124,11 @@ void Main::Load(const QStringList& arguments) {
     menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); },
                      [this](int index) { help_->Run(index); }, [this] { edit_->EditPattern(); }});
     options_->LoadLanguage();
+    LoadWindowTexture(s);
 
     // 15-17. Captions and the title.
     ApplyCaptions(this, s.catalog);
+    view_->ClearGlass();
     setWindowTitle(QStringLiteral("Brindlewax Pic"));
     menus_->ApplyNumberCaptions();
 

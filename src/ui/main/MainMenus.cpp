@@ -262,7 +262,10 @@ void MainMenus::Build() {
     for (OptionOpt i : {OptionOpt::Language, OptionOpt::Textures, OptionOpt::SavingProject, OptionOpt::DisplayZoom})
         connect(m_OptionOpt[Index(i)]->menu(), &QMenu::aboutToShow, this,
                 [this] { PlaySound(ctx_, Sound::CommandStarts); });
-    connect(m_Textr[2], &QAction::triggered, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
+    connect(m_Textr[2], &QAction::triggered, this, [this] {
+        PlaySound(ctx_, Sound::CommandStarts);
+        if (commands_) commands_->options.ChooseThreadTexture();
+    });
     view_.SetToolsMenu(m_Tools->menuAction());
 }
 

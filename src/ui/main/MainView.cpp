@@ -26,6 +26,7 @@
 #include "model/pattern/PatternModel.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Look.h"
 #include "ui/common/SwatchWidgets.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/PixelTransfer.h"
@@ -76,7 +77,7 @@ MainView::~MainView() = default;
 int MainView::PxX(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelX); }
 int MainView::PxY(double twips) const { return TwipsToPx(twips, ctx_.state.twipsPerPixelY); }
 
-// The window background under a control, until the window textures paint it: a plain fill.
+// The window's background colour: the one its look gives the controls.
 QColor MainView::Background() const { return client->palette().color(QPalette::Window); }
 
 QImage MainView::BackgroundImage(QSize size) const {
@@ -147,6 +148,7 @@ void MainView::Build() {
     });
     state_.mainSwatches.surface = cD0Prv[2];
     state_.mainSwatches.list = cD0Pal;
+    state_.realisticSwatch = [this](WindowColour c) { return RenderThreadSwatch(ctx_.state, c); };
     SetGlass(BackgroundImage(QSize(GlassSize, GlassSize)));
 }
 
@@ -329,32 +331,23 @@ void MainView::SelectThreadRow(int row) {
 
 void MainView::RedrawSwatchesAfresh() { state_.mainSwatches.column.topRow = -1; }
 
+void MainView::ClearGlass() { SetGlass(BackgroundImage(QSize(GlassSize, GlassSize))); }
+
+void MainView::ClearSwatchColumn() {
+    state_.mainSwatches.column = SwatchColumn();
+    cD0Prv[2]->clear();
+}
+
+long long MainView::SelectedThreadColour() const {
+    const QListWidgetItem* item = cD0Pal->currentItem();
+    if (!item || !cD0Pal->isVisibleTo(&window_) || cD0Prv[2]->isHidden()) return -1;
+    bool ok = false;
+    const long long c = item->data(ThreadColourRole).toLongLong(&ok);
+    return ok ? c : -1;
+}
+
 void MainView::DrawWelcomePanel() {
-    // A plain panel until the window textures paint it: the start-up text one word a line,
-    // "_" joining words, on a rounded 450 x 300 pixel card.
-    QPixmap card(450, 300);
-    card.fill(Qt::transparent);
-    QPainter p(&card);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& palette = window_.palette();
-    p.setPen(QPen(palette.color(QPalette::Mid), 2));
-    p.setBrush(palette.color(QPalette::Base));
-    p.drawRoundedRect(QRectF(1, 1, 448, 298), 25, 25);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14.25);
-    p.setFont(f);
-    p.setPen(palette.color(QPalette::Text));
-    const QStringList words = ctx_.state.catalog.LookupText(0x0FFE).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QFontMetrics fm(f);
-    int y = PxY(300) + fm.ascent();
-    for (QString word : words) {
-        word.replace(QLatin1Char('_'), QLatin1Char(' '));
-        p.drawText(PxX(390), y, word);
-        y += fm.lineSpacing();
-    }
-    p.end();
-    cD0Lgo->setPixmap(card);
-    cD0Lgo->resize(card.size());
+    bw::DrawWelcomePanel(cD0Lgo, ctx_.state);
     LayoutMainWindow();
 }
 
@@ -390,7 +383,8 @@ void MainView::LayoutMainWindow() {
             state_.resizing = false;
         }
     }
-    // The window textures repaint the window background here.
+    // The background for the new size, before the panels copy their part of it.
+    PaintWindowBackground(&window_, ctx_.state);
 
     const int cw = client->width(), ch = client->height();
     cD0Cmt[0]->setGeometry(0, 0, cw, cD0Cmt[0]->height());

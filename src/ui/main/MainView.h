@@ -55,6 +55,13 @@ public:
     void SelectThreadRow(int row);
     // The swatch column of the thread list is drawn afresh on the next tick.
     void RedrawSwatchesAfresh();
+    // The glass shows the controls' background colour (the window's colours changed).
+    void ClearGlass();
+    // The swatch column's picture cleared (a new window background), drawn afresh.
+    void ClearSwatchColumn();
+    // The colour of the thread selected in the thread list while the list shows (a window
+    // colour); negative otherwise.
+    long long SelectedThreadColour() const;
     // The periodic timer's upkeep: the glass shown with the view, the cross hair erased while
     // another window is active, the comment line hidden.
     void UpdateOverlays();

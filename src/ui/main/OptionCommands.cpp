@@ -4,6 +4,9 @@
 
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Look.h"
+#include "ui/common/Services.h"
+#include "ui/dialogs/SelTexture.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
@@ -67,8 +70,30 @@ void OptionCommands::ChooseLanguage(int index) {
 }
 
 void OptionCommands::ChooseTexture(int index) {
-    frame_.Context().state.settings.windowTexture = index == 0 ? QString() : menus_.TextureName(index);
+    AppState& s = frame_.Context().state;
+    s.settings.windowTexture = index == 0 ? QString() : menus_.TextureName(index);
     menus_.CheckTexture(index);
+    // None drops the colours of the last texture's description (InColour stays as it is).
+    if (index == 0) s.look.description = TextureDescription();
+    LoadWindowTexture(s);
+    ApplyCaptions();
+    MainView& view = frame_.View();
+    view.ClearSwatchColumn();
+    view.ClearGlass();
+    if (view.WelcomePanelShown()) view.DrawWelcomePanel();
+    // The tool panel takes the new background when the window is laid out again.
+    view.LayoutMainWindow();
+}
+
+void OptionCommands::ChooseThreadTexture() {
+    AppContext& ctx = frame_.Context();
+    BusyScope busy;
+    const long long selected = frame_.View().SelectedThreadColour();
+    SelTexture dialog(ctx, &frame_.Window(), selected >= 0 ? static_cast<WindowColour>(selected) : 0x808080u);
+    busy.End();
+    ctx.services.showModal ? ctx.services.showModal(dialog) : dialog.exec();
+    frame_.Window().update();
+    if (ctx.state.work.pattern.IsConverted()) frame_.View().RedrawSwatchesAfresh();
 }
 
 void OptionCommands::ChooseProjectSaving(int index) {

@@ -15,6 +15,8 @@ public:
     void Switch(int index);
     void ChooseLanguage(int index);
     void ChooseTexture(int index);
+    // Threads: the thread texture dialog.
+    void ChooseThreadTexture();
     void ChooseProjectSaving(int index);
     void ChooseZoom(int index);
     // Reads the language file of the setting into the catalogue (also at start-up).

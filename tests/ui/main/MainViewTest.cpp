@@ -12,6 +12,7 @@
 
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/common/Look.h"
 #include "ui/common/SwatchWidgets.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
@@ -463,6 +464,8 @@ TEST(MainView, TheTimerShowsTheGlassWithTheViewAndErasesTheCrossHairForOtherWind
 
 TEST(MainView, SwatchColumnOfTheThreadList) {
     View v;
+    // Flat swatches show each thread's colour as it stands.
+    v.env.state.settings.realisticView = false;
     v.Convert(40);
     v.Load(Gradient(40, 30));
     Main& m = *v.main;
@@ -493,6 +496,21 @@ TEST(MainView, SwatchColumnOfTheThreadList) {
     // Clicking the swatch strip selects that row of the list, counted from its top row.
     v.Click(Label(m, "cD0Prv2"), QPointF(5, 2 * 13 + 3));
     EXPECT_EQ(List(m, "cD0Pal")->currentRow(), 40 - rows + 2);
+}
+
+TEST(MainView, RealisticSwatchesInTheThreadList) {
+    View v;
+    v.Convert(6);
+    v.Load(Gradient(40, 30));
+    AppState& s = v.env.state;
+    ASSERT_TRUE(s.settings.realisticView);
+    v.main->View().UpdateSwatches();
+    const QImage& column = v.main->View().State().mainSwatches.column.image;
+    for (int row : {0, 5}) {
+        const QImage swatch = RenderThreadSwatch(s, s.work.pattern.Threads[row].ThreadColour);
+        for (QPoint p : {QPoint(3, 2), QPoint(20, 7)})
+            EXPECT_EQ(column.pixel(p + QPoint(0, row * 13)), swatch.pixel(p)) << row;
+    }
 }
 
 TEST(MainView, ClickingTheSwatchStripOfAnEmptyListSelectsNothing) {
