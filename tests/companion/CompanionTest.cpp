@@ -292,3 +292,42 @@ TEST(CompanionHandOff, ViewAndPrintStartsTheViewerAndWaitsForIt) {
     EXPECT_EQ(QString::fromUtf8(ReadFile(record)).trimmed(), QStringLiteral("124"));
     EXPECT_EQ(main->windowState(), before);
 }
+
+TEST(CompanionHandOff, ExportPatternAsOxsWritesWhatTheViewerReads) {
+    WindowEnvironment env;
+    auto main = env.StartMain();
+    AppState& s = env.state;
+    s.work.picture = PixelBuffer(4, 3, 0x102030);
+    s.work.picture.At(2, 2) = 0xFFFFFF;
+    s.work.pattern.PaletteCode = QStringLiteral("DMC");
+    s.work.pattern.ColourCount = 2;
+    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"),
+                                 11};
+    s.work.pattern.Threads[1] = {
+        0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
+    s.work.pattern.Converted = -1;
+    main->View().ShowThreadList();
+    main->Frame().BuildPatternModel();
+    ASSERT_TRUE(Item(*main, FileOp::ExportPatternOxs)->isEnabled());
+
+    const QString path = env.Root() + QStringLiteral("/exported");
+    env.files.answers = {path};
+    Choose(*main, FileOp::ExportPatternOxs);
+    ASSERT_EQ(env.files.asked.size(), 1u);
+    EXPECT_TRUE(env.prompter.asked.empty());
+    Chart chart;
+    QString error;
+    ASSERT_TRUE(ReadChartFile(path + QStringLiteral(".oxs"), chart, nullptr, &error)) << error.toStdString();
+    EXPECT_EQ(chart.width, 4);
+    ASSERT_EQ(chart.ThreadCount(), 2);
+    EXPECT_EQ(chart.threads[1].number, QStringLiteral("B5200"));
+    EXPECT_EQ(chart.At(1, 1), 2);
+    EXPECT_EQ(chart.At(0, 0), 1);
+
+    // A folder that does not exist: the message names the file.
+    env.files.answers = {env.Root() + QStringLiteral("/no folder/x.oxs")};
+    Choose(*main, FileOp::ExportPatternOxs);
+    ASSERT_EQ(env.prompter.asked.size(), 1u);
+    EXPECT_EQ(env.prompter.asked[0].id, MsgPatternNotWritten);
+    EXPECT_TRUE(env.prompter.asked[0].text.contains(QStringLiteral("x.oxs")));
+}

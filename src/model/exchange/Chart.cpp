@@ -80,6 +80,27 @@ bool ChartFromPatternFile(QByteArrayView bytes, Chart& out, QString* error) {
     return true;
 }
 
+Chart ChartFromPatternModel(const PatternModel& model, const PatternInfo& info) {
+    Chart c;
+    c.width = std::clamp<int>(model.PatternWidth, 0, MaxChartSide);
+    c.height = std::clamp<int>(model.PatternHeight, 0, MaxChartSide);
+    const int n = std::min(model.ThreadCount(), MaxChartThreads);
+    c.paletteCode = model.Threads.empty() ? QString() : model.Threads[0].PaletteCodes[0];
+    for (int i = 1; i <= n; ++i) {
+        const PatternThread& t = model.Threads[std::size_t(i)];
+        c.threads.push_back({t.Brands[0], t.References[0], t.Names[0],
+                             SwapRedBlue(static_cast<std::uint32_t>(t.Colours[0])) & 0xFFFFFF, 2});
+    }
+    c.cells.resize(std::size_t(c.width) * std::size_t(c.height));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int t = model.Cell(x + 1, y + 1).b[0];
+            c.At(x, y) = static_cast<std::uint8_t>(t <= n ? t : 0);
+        }
+    c.info = info;
+    return c;
+}
+
 void PatternFromChart(const Chart& chart, const PaletteKeys& keys, PatternModel& model, PatternInfo& info) {
     const QString code = chart.paletteCode.isEmpty() ? QStringLiteral("DMC") : chart.paletteCode;
     info = chart.info;

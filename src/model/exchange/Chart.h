@@ -58,6 +58,9 @@ using ChartWarnings = QStringList;
 // has no cells. The creator line the writer puts in front of the notes is taken off again.
 bool ChartFromPatternFile(QByteArrayView bytes, Chart& out, QString* error = nullptr);
 
+// The chart of the open pattern model with its information.
+Chart ChartFromPatternModel(const PatternModel& model, const PatternInfo& info);
+
 // The pattern model and information that write `chart` as a pattern file: threads described
 // with the key entry of the chart's palette code (DMC when it has none).
 void PatternFromChart(const Chart& chart, const PaletteKeys& keys, PatternModel& model, PatternInfo& info);
