@@ -331,3 +331,17 @@ TEST(CompanionHandOff, ExportPatternAsOxsWritesWhatTheViewerReads) {
     EXPECT_EQ(env.prompter.asked[0].id, MsgPatternNotWritten);
     EXPECT_TRUE(env.prompter.asked[0].text.contains(QStringLiteral("x.oxs")));
 }
+
+TEST(CompanionWindow, OpensTheHandWrittenSample) {
+    Viewer v;
+    ASSERT_TRUE(v.window.OpenFile(QStringLiteral(BW_TEST_DATA "/charts/heart.oxs")));
+    const Chart& c = v.window.ShownChart();
+    EXPECT_EQ(c.width, 7);
+    EXPECT_EQ(c.height, 6);
+    EXPECT_EQ(c.info.Title, QStringLiteral("Little heart"));
+    EXPECT_EQ(c.StitchCounts(), (std::vector<std::int64_t>{15, 26, 1}));
+    EXPECT_EQ(v.window.Key().topLevelItem(1)->text(0), QStringLiteral("DMC 310"));
+    // The back stitch is left out, and the viewer says so.
+    ASSERT_EQ(v.prompts.messages.size(), 1);
+    EXPECT_TRUE(v.prompts.messages[0].contains(QStringLiteral("1 back stitches left out")));
+}
