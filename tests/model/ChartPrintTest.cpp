@@ -119,8 +119,10 @@ TEST(ChartPrint, PagesCoverTheChartWithTheirOverlap) {
         ChartPrintOptions o;
         o.perPage = k.perPage;
         const ChartPagePlan plan = PlanChartPages(c, o, 210, 297);
-        EXPECT_EQ(plan.columns, k.perPage);
+        EXPECT_LE(plan.columns, k.perPage);
         EXPECT_EQ(plan.across, k.across) << k.width << " / " << k.perPage;
+        // Shared out evenly: the last page is not much narrower than the others.
+        EXPECT_GE(plan.Cells(c, plan.across - 1, 0).width(), plan.columns - plan.across) << k.width;
         // Every cell is on a page; neighbouring pages share exactly the overlap.
         for (int j = 0; j < plan.down; ++j)
             for (int i = 0; i < plan.across; ++i) {

@@ -60,6 +60,12 @@ ChartPagePlan PlanChartPages(const Chart& chart, const ChartPrintOptions& option
     };
     plan.across = pages(chart.width, plan.columns);
     plan.down = pages(chart.height, plan.rows);
+    // As many pages, evenly filled: no last page with a sliver of the chart.
+    auto even = [&](int size, int count) {
+        return std::max(1, (size - plan.overlap + count - 1) / count + plan.overlap);
+    };
+    if (plan.across > 1) plan.columns = std::min(plan.columns, even(chart.width, plan.across));
+    if (plan.down > 1) plan.rows = std::min(plan.rows, even(chart.height, plan.down));
     return plan;
 }
 

@@ -36,7 +36,8 @@ inline constexpr int CoverFabricCounts[] = {8, 10, 12, 13, 14, 15, 18, 20};
 int Skeins(std::int64_t stitches, int fabricCount, int strands);
 
 // Where the chart pages fall: `across` x `down` pages, each `columns` x `rows` stitches,
-// starting every `columns - overlap` columns and `rows - overlap` rows.
+// starting every `columns - overlap` columns and `rows - overlap` rows. The fewest pages that
+// hold the chart at the chosen size, shared out evenly.
 struct ChartPagePlan {
     int columns = 0, rows = 0, overlap = 0;
     int across = 0, down = 0;
