@@ -1,13 +1,18 @@
 // Brindlewax Pic: turns a picture into a counted cross-stitch pattern.
 #include <QApplication>
+#include <QIcon>
 
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
+#include "ui/common/StopSignals.h"
 #include "ui/main/Main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrindlewaxPic"));
+    // The desktop's entry and icon of the installed program, which name its windows too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brindlewax.BrindlewaxPic"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.brindlewax.BrindlewaxPic")));
 
     bw::AppState state;
     bw::SystemClock clock;
@@ -24,6 +29,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     bw::Main main(ctx, arguments);
+    bw::CloseOnStopSignals(&main);
     main.show();
     main.activateWindow();
     return QApplication::exec();
