@@ -236,8 +236,10 @@ void CompanionWindow::Print() {
 void CompanionWindow::ChooseThread(int thread) { view_->SetHighlight(thread); }
 
 void CompanionWindow::ShowHover(QPoint cell) {
-    if (cell.x() < 0 || file_.isEmpty()) {
-        hover_->clear();
+    if (file_.isEmpty()) return;
+    if (cell.x() < 0) {
+        hover_->setText(
+            tr("%1 x %2 stitches, %3 threads").arg(chart_.width).arg(chart_.height).arg(chart_.ThreadCount()));
         return;
     }
     const int t = chart_.At(cell.x(), cell.y());
@@ -259,7 +261,7 @@ void CompanionWindow::UpdateTitle() {
     const QString name = remembered_ ? QFileInfo(file_).fileName() : chart_.info.Title;
     setWindowTitle(QStringLiteral("%1 - Brindlewax Chart").arg(name));
     statusBar()->clearMessage();
-    hover_->setText(tr("%1 x %2 stitches, %3 threads").arg(chart_.width).arg(chart_.height).arg(chart_.ThreadCount()));
+    ShowHover(QPoint(-1, -1));
 }
 
 }  // namespace bw::companion
