@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <deque>
 
 #include "companion/ChartView.h"
@@ -344,4 +345,19 @@ TEST(CompanionWindow, OpensTheHandWrittenSample) {
     // The back stitch is left out, and the viewer says so.
     ASSERT_EQ(v.prompts.messages.size(), 1);
     EXPECT_TRUE(v.prompts.messages[0].contains(QStringLiteral("1 back stitches left out")));
+}
+
+TEST(CompanionWindow, ThePagesPrintOnAPrinter) {
+    // The printer's own page (with its margins and resolution), written as PDF by the printer.
+    TestEnvironment env;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.Root() + QStringLiteral("/printed.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QString error;
+    ASSERT_TRUE(PaintChart(printer, Stripes(), {}, {}, &error)) << error.toStdString();
+    const QByteArray pdf = ReadFile(env.Root() + QStringLiteral("/printed.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    // Cover, key, map and one chart page.
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 4);
 }
