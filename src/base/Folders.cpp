@@ -48,9 +48,10 @@ void WorkFolderClaim::Release() {
     if (lock_) lock_->unlock();
 }
 
-bool AnotherCopyRuns(const QString& workRoot) {
+bool AnotherCopyRuns(const QString& workRoot, const QString& own) {
     const QDir root(workRoot);
     for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!own.isEmpty() && QFileInfo(root.filePath(name)) == QFileInfo(own)) continue;
         const QString lockPath = root.filePath(name) + QLatin1Char('/') + InstanceLockName;
         if (!QFileInfo::exists(lockPath)) continue;
         QLockFile probe(lockPath);

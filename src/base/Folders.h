@@ -52,8 +52,9 @@ private:
     std::unique_ptr<QLockFile> lock_;
 };
 
-// True when another running copy holds a working folder in the root.
-bool AnotherCopyRuns(const QString& workRoot);
+// True when another running copy holds a working folder in the root (`own`, this run's working
+// folder, does not count).
+bool AnotherCopyRuns(const QString& workRoot, const QString& own = {});
 // Deletes the files of every folder in the root and the folders themselves; failures ignored.
 void SweepWorkRoot(const QString& workRoot);
 // Deletes the files of a folder and the folder; failures ignored.

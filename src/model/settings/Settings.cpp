@@ -125,6 +125,11 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
         if (hex) s.handOffCode = code.toUpper();
     } else if (is("Maximize")) s.maximized = ReadBool(value);
     else if (is("WindowSz")) ReadWindow(ReadText(value), s.window, screen);
+    else if (is("MkNotice")) s.makerNotice = ReadText(value);
+    else if (is("MkContct")) s.contactAddress = ReadText(value);
+    else if (is("AnimCred")) s.animationCredit = ReadText(value);
+    else if (is("MkWebSit")) s.makerWebSite = ReadText(value).trimmed();
+    else if (is("UpdServr")) s.updateServer = ReadText(value).trimmed();
 }
 
 // One "key=value" line as written. A line break inside a value would end the line early and

@@ -62,6 +62,13 @@ struct Settings {
     QString handOffCode = QStringLiteral("B7E51A");
     bool maximized = false;  // Maximize
     QRect window;            // WindowSz: left, top, width, height in twips
+    // The maker's lines of the About box, its web site and the update server. Read when the
+    // file has them, never written, so the defaults serve unless set by hand.
+    QString makerNotice = QStringLiteral("(c) 2026 The Brindlewax Pic team");  // MkNotice
+    QString contactAddress = QStringLiteral("hello@brindlewax.org");           // MkContct
+    QString animationCredit = QStringLiteral("The Brindlewax Pic team");       // AnimCred
+    QString makerWebSite = QStringLiteral("https://www.brindlewax.org");       // MkWebSit
+    QString updateServer = QStringLiteral("https://www.brindlewax.org");       // UpdServr
 
     bool operator==(const Settings&) const = default;
 };

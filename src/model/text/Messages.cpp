@@ -7,9 +7,10 @@
 namespace bw {
 namespace {
 
-QString CompanionBlock(const TextCatalog& c) {
+QString SiteOr(const QString& site) { return site.isEmpty() ? QString::fromLatin1(MakerWebSite) : site; }
+
+QString CompanionBlock(const TextCatalog& c, const QString& site) {
     const QString lf = QStringLiteral("\n");
-    const QString site = QLatin1String(MakerWebSite);
     const QString companion = QStringLiteral("Brindlewax");
     return c.LookupText(0x7006, {site}) + lf + lf + c.LookupText(0x7008) + lf + lf + c.LookupText(0x7009) + lf +
            c.LookupText(0x700C, {companion}) + lf + lf + c.LookupText(0x700A) + lf + c.LookupText(0x700B, {companion});
@@ -17,7 +18,7 @@ QString CompanionBlock(const TextCatalog& c) {
 
 }  // namespace
 
-WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const QString& t2) {
+WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const QString& t2, const QString& site) {
     const QString lf = QStringLiteral("\n");
     WarnText w;
     switch (id) {
@@ -25,9 +26,9 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgPictureTooLarge: w.text = c.LookupText(0x7001); break;
         case MsgTooManyColours: w.text = c.LookupText(0x7002); break;
         case MsgColoursReduced: w.text = c.LookupText(0x7003, {t1, t2}); break;
-        case MsgCompanionMissing: w.text = c.LookupText(0x7004) + lf + CompanionBlock(c); break;
+        case MsgCompanionMissing: w.text = c.LookupText(0x7004) + lf + CompanionBlock(c, SiteOr(site)); break;
         case MsgCompanionTooOld:
-            w.text = c.LookupText(0x7005, {QLatin1String(CompanionVersionText)}) + lf + CompanionBlock(c);
+            w.text = c.LookupText(0x7005, {QLatin1String(CompanionVersionText)}) + lf + CompanionBlock(c, SiteOr(site));
             break;
         case MsgCompanionStarting: w.text = c.LookupText(0x7104); break;
         case MsgShapeSaved: w.text = c.LookupText(0x7105, {t1}); break;
@@ -43,13 +44,14 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgUpdateFailed: w.text = c.LookupText(0x6FFB); break;
         case MsgUpdateNone: w.text = c.LookupText(0x6FFA); break;
         case MsgDownloadFailed: w.text = c.LookupText(0x6FF9, {t1}); break;
+        case MsgInstallerNotStarted: w.text = c.LookupText(0x6FF8, {t1}); break;
         default: break;
     }
     return w;
 }
 
 WarnText ComposeQuestion(const TextCatalog& c, int id, const QString& t1, const QString& t2,
-                         const QStringList& releaseNotes) {
+                         const QStringList& releaseNotes, const QString& site) {
     WarnText w;
     w.mode = WarnMode::YesNo;
     switch (id) {
@@ -65,7 +67,7 @@ WarnText ComposeQuestion(const TextCatalog& c, int id, const QString& t1, const 
         case AskOneStep: w.text = c.LookupText(0x7F14); break;
         case AskUpdate: {
             const QString crlf = QStringLiteral("\r\n");
-            QString notes = QLatin1String(MakerWebSite);
+            QString notes = SiteOr(site);
             const QString code = c.LookupText(0x0FFF);
             QStringList apply;
             const QString en = releaseNotes.value(0), fr = releaseNotes.value(1);

@@ -38,6 +38,7 @@ enum MessageId : int {
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,
     MsgDownloadFailed = -4,
+    MsgInstallerNotStarted = -5,
 };
 
 enum QuestionId : int {
@@ -53,10 +54,12 @@ struct WarnText {
     WarnMode mode = WarnMode::Message;
 };
 
-WarnText ComposeMessage(const TextCatalog& catalog, int id, const QString& text1 = {}, const QString& text2 = {});
+// `site` is the maker's web site of the settings; "" gives MakerWebSite.
+WarnText ComposeMessage(const TextCatalog& catalog, int id, const QString& text1 = {}, const QString& text2 = {},
+                        const QString& site = {});
 // Question -1 takes its %2..%4 from `text1` (new version), `text2` (download file name) and
 // `releaseNotes` (English, French).
 WarnText ComposeQuestion(const TextCatalog& catalog, int id, const QString& text1 = {}, const QString& text2 = {},
-                         const QStringList& releaseNotes = {});
+                         const QStringList& releaseNotes = {}, const QString& site = {});
 
 }  // namespace bw

@@ -28,6 +28,7 @@ struct AppState {
     bool muteNextSound = false;       // MuteNextSound
     bool shuttingDown = false;
     bool automaticUpdateCheck = false;  // the start-up update check is running
+    bool replayRunning = false;         // the step replay (Demo mode) is running
     CommandLineRequest request;
 
     PaletteKeys paletteKeys;  // the palette keys table, read at start-up

@@ -19,6 +19,8 @@ class QWidget;
 namespace bw {
 
 struct AppState;
+class Desktop;
+class Network;
 
 class Prompter {
 public:
@@ -57,6 +59,10 @@ struct Services {
     FileDialogs* files = nullptr;
     // Shows a modal dialog and returns its result; tests drive the dialog here. Unset: exec().
     std::function<int(QDialog&)> showModal;
+    // The update server (unset: no network) and the desktop's browser and program start
+    // (unset: nothing opens).
+    Network* network = nullptr;
+    Desktop* desktop = nullptr;
 };
 
 // The real versions.

@@ -20,13 +20,14 @@ void PlaySound(AppContext& ctx, int number, bool wait) {
 }
 
 void ShowMessage(AppContext& ctx, QWidget* owner, int messageId, const QString& text1, const QString& text2) {
-    const WarnText w = ComposeMessage(ctx.state.catalog, messageId, text1, text2);
+    const WarnText w = ComposeMessage(ctx.state.catalog, messageId, text1, text2, ctx.state.settings.makerWebSite);
     ctx.services.prompter->Show(owner, w, messageId, false);
     if (owner) owner->update();
 }
 
 int AskQuestion(AppContext& ctx, QWidget* owner, int questionId, const QString& text1, const QString& text2) {
-    const WarnText w = ComposeQuestion(ctx.state.catalog, questionId, text1, text2);
+    const WarnText w =
+        ComposeQuestion(ctx.state.catalog, questionId, text1, text2, {}, ctx.state.settings.makerWebSite);
     const int answer = ctx.services.prompter->Show(owner, w, questionId, true);
     if (owner) owner->update();
     return answer;

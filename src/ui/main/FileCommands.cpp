@@ -127,6 +127,14 @@ bool FileCommands::OpenProject(const QString& path, ProjectNaming naming) {
     view.ForgetCrossHair();
     view.HideWelcomePanel();
     PlaySound(ctx, Sound::Finished);
+    // A project flagged for it starts the step replay.
+    if ((ctx.state.work.projectFlags & ProjectReplayFlag) && startReplay_) {
+        ctx.state.work.projectFlags = 0;
+        ctx.state.muteNextSound = true;
+        view.RedrawView();
+        startReplay_();
+        return true;
+    }
     view.RedrawView();
     return true;
 }

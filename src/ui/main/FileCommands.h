@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "model/work/Operations.h"
 
@@ -52,6 +53,8 @@ public:
     // Saves the work to ProjectPath (asking first when one step would drop Redo states); false
     // when nothing was saved.
     bool SaveProject();
+    // What starts the step replay of a project flagged for it.
+    void SetReplayStarter(std::function<void()> start) { startReplay_ = std::move(start); }
 
 private:
     QString AskFile(const FileRequest& request);
@@ -65,6 +68,7 @@ private:
     void ApplyProjectFrame(int frame);
 
     CommandFrame& frame_;
+    std::function<void()> startReplay_;
 };
 
 }  // namespace bw

@@ -20,8 +20,11 @@
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 #include "ui/common/Services.h"
+#include "ui/extras/UpdateCheck.h"
 #include "ui/main/CommandFrame.h"
+#include "ui/main/DemoMode.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/HelpCommands.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
 #include "ui/main/OptionCommands.h"
@@ -39,6 +42,13 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     picture_ = std::make_unique<PictureCommands>(*frame_);
     files_ = std::make_unique<FileCommands>(*frame_);
     options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
+    demo_ = std::make_unique<DemoMode>(*frame_, *menus_, *steps_);
+    // The update check quits as the File menu's Quit does (silent while it runs at start-up).
+    help_ = std::make_unique<HelpCommands>(*frame_, *demo_, [this] {
+        if (!ctx_.state.automaticUpdateCheck) PlaySound(ctx_, Sound::CommandStarts);
+        QuitRequest();
+    });
+    files_->SetReplayStarter([this] { demo_->Start(); });
     Load(arguments);
 }
 
@@ -102,7 +112,8 @@ void Main::Load(const QStringList& arguments) {
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
     menus_->Build();
-    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }});
+    menus_->Connect(
+        {*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }, [this](int index) { help_->Run(index); }});
     options_->LoadLanguage();
 
     // 15-17. Captions and the title.
@@ -206,6 +217,12 @@ void Main::OnActivated() {
         s.muteNextSound = true;
         files_->OpenPictureFile(s.request.picturePath);
     }
+    // The update check of start-up, once a run (not again whenever the window comes back from
+    // another program).
+    if (s.settings.autoCheck && !automaticCheckDone_) {
+        automaticCheckDone_ = true;
+        help_->CheckForUpdates(true);
+    }
 }
 
 bool Main::QuitRequest() {
@@ -227,6 +244,7 @@ void Main::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    demo_->StopForClose();
     PlaySound(ctx_, Sound::CommandStarts);
     if (!files_->AskToSave()) {
         event->ignore();
@@ -240,6 +258,7 @@ void Main::Shutdown() {
     AppState& s = ctx_.state;
     if (s.shuttingDown || shutdownRunning_) return;
     shutdownRunning_ = true;
+    help_->Updates().Close();
     fader_.FadeOut();
     ApplyOpacity();
     // The timer performs the fade steps meanwhile; never wait longer than the fade can take.

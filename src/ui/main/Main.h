@@ -16,6 +16,8 @@ class QTimer;
 namespace bw {
 
 class CommandFrame;
+class DemoMode;
+class HelpCommands;
 class FileCommands;
 class MainMenus;
 class MainView;
@@ -35,6 +37,8 @@ public:
     CommandFrame& Frame() { return *frame_; }
     FileCommands& Files() { return *files_; }
     StepCommands& Steps() { return *steps_; }
+    HelpCommands& Help() { return *help_; }
+    DemoMode& Demo() { return *demo_; }
 
     const Fader& Fade() const { return fader_; }
     // The main window's geometry in twips (left, top, width, height).
@@ -67,7 +71,10 @@ private:
     std::unique_ptr<PictureCommands> picture_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<OptionCommands> options_;
-    QTimer* cD0Tim = nullptr;  // the 10 ms timer
+    std::unique_ptr<DemoMode> demo_;
+    std::unique_ptr<HelpCommands> help_;
+    bool automaticCheckDone_ = false;  // the update check of start-up runs once a run
+    QTimer* cD0Tim = nullptr;          // the 10 ms timer
     Fader fader_;
     bool snapping_ = false;
     bool loaded_ = false;

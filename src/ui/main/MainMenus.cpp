@@ -426,7 +426,14 @@ void MainMenus::OnToolsOp(int index) {
     }
 }
 
-void MainMenus::OnHelpOp(int /*index*/) { PlaySound(ctx_, Sound::CommandStarts); }
+void MainMenus::OnHelpOp(int index) {
+    if (commands_->help) commands_->help(index);
+    else PlaySound(ctx_, Sound::CommandStarts);
+}
+
+void MainMenus::EnableTopMenus(bool on) {
+    for (QMenu* m : {m_File, m_Tools, m_Options, m_Help}) m->menuAction()->setEnabled(on);
+}
 
 void MainMenus::OnOptionOpt(int index) {
     PlaySound(ctx_, Sound::CommandStarts);

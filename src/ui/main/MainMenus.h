@@ -30,6 +30,7 @@ struct MenuCommands {
     StepCommands& steps;
     OptionCommands& options;
     std::function<void()> quit;
+    std::function<void(int)> help;  // a Help menu item by its index
 };
 
 class MainMenus : public QObject {
@@ -59,6 +60,8 @@ public:
     void UpdateAvailability();
 
     QAction* ToolsMenu() const;
+    // The four top menus File, Tools, Options and Help (off while the step replay runs).
+    void EnableTopMenus(bool on);
 
 protected:
     // Alt pressed and released alone, or F10, opens the first menu of the bar, whether or not

@@ -603,8 +603,12 @@ void MainView::UpdateOverlays() {
     QWidget* active = QApplication::activeWindow();
     if (active && active != &window_) DrawCrossHair(-1, 0);
 
-    // The step replay shows its label while it runs; it is not running.
-    if (!cD0Cmt[0]->isHidden()) cD0Cmt[0]->hide();
+    // The step replay shows its label while it runs.
+    const bool replay = ctx_.state.replayRunning;
+    if (cD0Cmt[0]->isHidden() == replay) {
+        cD0Cmt[0]->setVisible(replay);
+        if (replay) cD0Cmt[0]->raise();
+    }
 }
 
 void MainView::UpdateSwatches() {

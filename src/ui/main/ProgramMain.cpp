@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "model/extras/Desktop.h"
+#include "model/extras/Network.h"
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
 #include "ui/common/StopSignals.h"
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.sound = &sound;
     services.files = &files;
+    bw::QtNetwork network;
+    bw::SystemDesktop desktop;
+    services.network = &network;
+    services.desktop = &desktop;
     bw::AppContext ctx{state, services};
     bw::WarnPrompter prompter(ctx);
     services.prompter = &prompter;

@@ -26,6 +26,7 @@ WindowEnvironment::WindowEnvironment() {
     services.sound = &sound;
     services.prompter = &prompter;
     services.files = &files;
+    services.desktop = &desktop;
 }
 
 std::unique_ptr<Main> WindowEnvironment::StartMain(const QStringList& arguments) {

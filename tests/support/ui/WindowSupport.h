@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/work/AppState.h"
+#include "support/DesktopRecorder.h"
 #include "support/TestSupport.h"
 #include "ui/common/Services.h"
 #include "ui/common/Shell.h"
@@ -46,6 +47,7 @@ public:
     ScriptedPrompter prompter;
     ScriptedFiles files;
     RecordingSound sound;
+    RecordingDesktop desktop;  // no browser opens and no installer starts in a test
     Services services;
     AppContext ctx{state, services};
 
