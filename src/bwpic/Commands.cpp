@@ -81,6 +81,10 @@ int RunInfo(Context& c);
 bool IsProjectFileName(const QString& path);
 int RunProjectInfo(Context& c);
 int RunInfoCommand(Context& c);  // InfoCommands.cpp
+// ExchangeCommands.cpp
+int RunChart(Context& c);
+int RunOxs(Context& c);
+int RunUxs(Context& c);
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
@@ -172,6 +176,34 @@ const std::vector<Command>& Commands() {
          "all; its threads, stitches and steps are kept.",
          {{"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true}, {"--notes", true}},
          RunInfoCommand},
+         "picture, its threads when converted, and its pattern information.",
+         {},
+         [](Context& c) {
+             return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c);
+         }},
+        {"chart",
+         "chart IN.uxs|IN.oxs OUT.pdf [--per-page N] [--bw] [--paper a4|letter]",
+         "Writes the printable chart of the pattern IN as OUT.pdf: a cover with the texts, a\n"
+         "preview and the finished sizes, the thread key with symbols, stitch counts and skeins\n"
+         "(14-count fabric, 2 strands), a page map and the chart pages of N stitches across\n"
+         "(10..200, default 60) with 3 rows and columns repeated where pages meet. --bw prints\n"
+         "symbols without colour; --paper chooses A4 (default) or US Letter.",
+         {{"--per-page", true}, {"--bw"}, {"--paper", true}},
+         RunChart},
+        {"oxs",
+         "oxs IN.uxs OUT.oxs",
+         "Writes the pattern IN as an open cross-stitch interchange file (.oxs) that other\n"
+         "cross-stitch programs read: the texts, the threads and every full stitch.",
+         {},
+         RunOxs},
+        {"uxs",
+         "uxs IN.oxs OUT.uxs [--palette CODE]",
+         "Reads an interchange file (.oxs) and writes it as a pattern file. Each thread that\n"
+         "names a thread of the palette CODE keeps it; any other colour takes the nearest thread\n"
+         "of CODE (default: the palette of the brand most threads name, else DMC). Part and back\n"
+         "stitches are left out, with a note on standard error.",
+         {{"--palette", true}},
+         RunUxs},
     };
     return commands;
 }

@@ -1,7 +1,10 @@
 // bwpic: the batch command. Runs the program's operations without windows.
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "bwpic/Command.h"
 
@@ -36,8 +39,22 @@ const Option* FindOption(const Command& command, const QString& name) {
 
 }  // namespace
 
+// The chart is drawn with fonts, which need the graphical application object (on the
+// offscreen platform, so no display is needed).
+bool DrawsPages(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "chart") == 0) return true;
+    return false;
+}
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (DrawsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList all = QCoreApplication::arguments();
     all.removeFirst();
 

@@ -50,10 +50,20 @@ bool ReadIni(const QString& path, QByteArray& bytes) {
 
 }  // namespace
 
+QString UserRegistryRootFile(const QString& root) {
+    if (!IsRootName(root)) return {};
+    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.config");
+    return home + QStringLiteral("/Brindlewax/") + root.toUpper() + QStringLiteral(".ini");
+}
+
 QString RegistryRootFile(const QString& root) {
     if (!IsRootName(root)) return {};
     const QString upper = root.toUpper();
     if (upper == QLatin1String("HKLM")) {
+        // A companion registered for this user only comes first.
+        const QString user = UserRegistryRootFile(root);
+        if (QFileInfo::exists(user)) return user;
         QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
         if (dirs.isEmpty()) dirs = QStringLiteral("/etc/xdg");
         const QStringList list = dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -63,9 +73,7 @@ QString RegistryRootFile(const QString& root) {
         }
         return list.value(0) + QStringLiteral("/Brindlewax/HKLM.ini");
     }
-    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.config");
-    return home + QStringLiteral("/Brindlewax/") + upper + QStringLiteral(".ini");
+    return UserRegistryRootFile(root);
 }
 
 SettingValue ReadSetting(const QString& root, const QString& section, const QString& name, const QString& type,

@@ -11,12 +11,16 @@ namespace bw {
 
 // Where a registry root is read from on this system: an INI file whose sections are key paths
 // ("[Software\Brindlewax]") and whose entries are "name=value".
-//   HKLM            $XDG_CONFIG_DIRS (default /etc/xdg): the first "<dir>/Brindlewax/HKLM.ini" that exists
+//   HKLM            the user's own "HKLM.ini" (below) when it exists, else
+//                   $XDG_CONFIG_DIRS (default /etc/xdg): the first "<dir>/Brindlewax/HKLM.ini" that exists
 //   HKCU, HKU, HKDD, HKCC, HKCR
 //                   $XDG_CONFIG_HOME (default ~/.config) + "/Brindlewax/<root>.ini"
 // "" for a name that is no registry root. The companion's installer writes
 // "InstDir" and "Version" under [Software\Brindlewax] of the HKLM file.
 QString RegistryRootFile(const QString& root);
+// The per-user file of a root: $XDG_CONFIG_HOME (default ~/.config) + "/Brindlewax/<root>.ini".
+// A companion installed for one user (or built from the sources) registers its HKLM entries there.
+QString UserRegistryRootFile(const QString& root);
 
 struct SettingValue {
     int status = 0;  // 0 read; 2 no such key or value; 99 no such root

@@ -1,4 +1,6 @@
 #include "model/work/Operations.h"
+#include "model/exchange/Chart.h"
+#include "model/exchange/Oxs.h"
 
 #include <QFile>
 #include <unordered_map>
@@ -14,6 +16,12 @@
 #include "model/work/AppState.h"
 
 namespace bw {
+OpResult ExportPatternOxs(const Work& work, const QString& path) {
+    QString why;
+    if (!WriteOxs(path, ChartFromPatternModel(work.model, work.info), &why)) return OpResult::Failure(why);
+    return {};
+}
+
 namespace {
 
 OpResult StepNotSaved(const QString& why) {

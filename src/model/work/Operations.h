@@ -148,6 +148,9 @@ OpResult SaveProject(Work& work, const WorkEnv& env, ProjectSaveOptions options,
 // Writes the companion pattern file of the work's model to `path` (whole file or nothing).
 OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path);
 
+// Export pattern as OXS: the work's pattern as an interchange file (whole file or nothing).
+OpResult ExportPatternOxs(const Work& work, const QString& path);
+
 // Undo and Redo between the recorded steps. Moved: the restored step is the work (its model
 // rebuilt when converted) and the work is unsaved. Refused while another Undo or Redo runs.
 // `progress` follows the model build.

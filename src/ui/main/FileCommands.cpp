@@ -34,6 +34,7 @@ const QLatin1String OpenPictureFilter(
 const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
 const QLatin1String PatternFilter("*.uxs|*.uxs");
 const QLatin1String ProjectFilter("*.bwp|*.bwp");
+const QLatin1String OxsFilter("*.oxs|*.oxs");
 
 // The framed view as drawn, for saving and copying when "Save framed" is on; false when the
 // option is off or the view has not been drawn (the working picture serves then).
@@ -298,6 +299,20 @@ void FileCommands::ViewAndPrint() {
     RunAndWait(call.program, call.arguments);
     window.setWindowState(before & ~Qt::WindowMinimized);
     QApplication::processEvents();
+}
+
+void FileCommands::ExportPatternOxs() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    const QString name =
+        IsRealProjectPath(s.work.projectPath) ? SplitPath(KeepName, s.work.patternPath) : QStringLiteral("Pattern");
+    QString path =
+        AskSaveInProjectFolder(0x1006, OxsFilter, QFileInfo(name).completeBaseName() + QStringLiteral(".oxs"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".oxs");
+    BusyScope busy;
+    if (!bw::ExportPatternOxs(s.work, path).Ok())
+        ShowMessage(ctx, &frame_.Window(), MsgPatternNotWritten, SplitPath(KeepName, path));
 }
 
 void FileCommands::ReloadProject(const QString& commandLinePath) {

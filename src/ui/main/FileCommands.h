@@ -35,6 +35,8 @@ public:
     void CopyToClipboard();
     void SavePatternAs();
     void ViewAndPrint();
+    // Export pattern as OXS: the pattern as an interchange file for other cross-stitch programs.
+    void ExportPatternOxs();
     // Writes the companion pattern file to PatternPath.
     void WritePatternFile();
     // The image that saving and copying use: the working picture, or the framed view when

@@ -165,6 +165,7 @@ void MainMenus::Build() {
     AddItem(m_File, m_FileOp, Index(FileOp::SaveProjectAs), "0109");
     AddItem(m_File, m_FileOp, Index(FileOp::SeparatorProject), nullptr);
     AddItem(m_File, m_FileOp, Index(FileOp::SavePatternAs), "010F");
+    AddItem(m_File, m_FileOp, Index(FileOp::ExportPatternOxs), "0110");
     AddItem(m_File, m_FileOp, Index(FileOp::ViewAndPrint), "010B");
     AddItem(m_File, m_FileOp, Index(FileOp::SeparatorShape), nullptr)->setVisible(false);
     AddItem(m_File, m_FileOp, Index(FileOp::SaveShape), "010C")->setVisible(false);
@@ -400,6 +401,7 @@ void MainMenus::OnFileOp(int index) {
         case FileOp::SaveProjectAs: file.SaveProjectAsCommand(); break;
         case FileOp::SavePatternAs: file.SavePatternAs(); break;
         case FileOp::ViewAndPrint: file.ViewAndPrint(); break;
+        case FileOp::ExportPatternOxs: file.ExportPatternOxs(); break;
         case FileOp::Quit: commands_->quit(); break;
         default: break;
     }

@@ -21,6 +21,7 @@ enum class FileOp : int {
     SeparatorProject = 11,
     SavePatternAs = 12,
     ViewAndPrint = 13,
+    ExportPatternOxs = 14,
     SeparatorShape = 70,
     SaveShape = 71,
     SeparatorQuit = 98,

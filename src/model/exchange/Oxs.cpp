@@ -1,0 +1,354 @@
+#include "model/exchange/Oxs.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/Version.h"
+#include "model/exchange/ChartSymbols.h"
+
+namespace bw {
+namespace {
+
+struct PaletteItem {
+    int index = 0;
+    ChartThread thread;
+    bool hasColour = false;
+};
+
+struct Stitch {
+    int x, y, palindex;
+    qint64 line, column;
+};
+
+class OxsReader {
+public:
+    OxsReader(QByteArrayView bytes, Chart& out, ChartWarnings* warnings)
+        : xml_(QByteArray::fromRawData(bytes.data(), bytes.size())), out_(out), warnings_(warnings) {}
+
+    bool Read(const QString& defaultTitle, QString* error);
+
+private:
+    bool Fail(const QString& why) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("line %1, column %2: %3").arg(xml_.lineNumber()).arg(xml_.columnNumber()).arg(why);
+        return false;
+    }
+    QString Attr(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString().trimmed(); }
+    bool HasAttr(const char* name) const { return xml_.attributes().hasAttribute(QLatin1String(name)); }
+    bool Int(const char* name, int& value, int low, int high);
+    bool Properties(const QString& defaultTitle);
+    bool Item(int position);
+    bool StitchElement();
+    bool Finish();
+
+    QXmlStreamReader xml_;
+    Chart& out_;
+    ChartWarnings* warnings_;
+    QString error_;
+    std::vector<PaletteItem> items_;
+    std::vector<Stitch> stitches_;
+    int partStitches_ = 0, backStitches_ = 0, ornaments_ = 0;
+    bool sized_ = false;
+};
+
+bool OxsReader::Int(const char* name, int& value, int low, int high) {
+    const QString text = Attr(name);
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok)
+        return Fail(QStringLiteral("%1=\"%2\" of <%3> is not a whole number")
+                        .arg(QLatin1String(name), text.left(40), xml_.name().toString()));
+    if (v < low || v > high)
+        return Fail(QStringLiteral("%1=\"%2\" of <%3> lies outside %4..%5")
+                        .arg(QLatin1String(name), text.left(40), xml_.name().toString())
+                        .arg(low)
+                        .arg(high));
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool OxsReader::Properties(const QString& defaultTitle) {
+    out_.width = out_.height = 100;
+    if (HasAttr("chartwidth") && !Int("chartwidth", out_.width, 1, MaxChartSide)) return false;
+    if (HasAttr("chartheight") && !Int("chartheight", out_.height, 1, MaxChartSide)) return false;
+    sized_ = true;
+    out_.info.Title =
+        HasAttr("charttitle") ? xml_.attributes().value(QLatin1String("charttitle")).toString() : defaultTitle;
+    out_.info.Author = xml_.attributes().value(QLatin1String("author")).toString();
+    out_.info.RightsNotice = xml_.attributes().value(QLatin1String("copyright")).toString();
+    out_.info.Notes = xml_.attributes().value(QLatin1String("instructions")).toString();
+    out_.info.WebSite = xml_.attributes().value(QLatin1String("website")).toString();
+    // The fabric count is informational: a value that makes no sense keeps the usual 14.
+    bool ok = false;
+    const double count = Attr("stitchesperinch").toDouble(&ok);
+    if (ok && count >= 1 && count <= 100) out_.stitchesPerInch = static_cast<int>(std::lround(count));
+    return true;
+}
+
+bool ParseHexColour(QString text, PixelColour& colour) {
+    if (text.startsWith(QLatin1Char('#'))) text = text.mid(1);
+    if (text.size() != 6) return false;
+    bool ok = false;
+    const uint v = text.toUInt(&ok, 16);
+    if (!ok || text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'))) return false;
+    colour = v;
+    return true;
+}
+
+bool OxsReader::Item(int position) {
+    if (items_.size() > std::size_t(MaxChartThreads))
+        return Fail(QStringLiteral("more than %1 threads in the palette").arg(MaxChartThreads));
+    PaletteItem item;
+    item.index = position;
+    if (HasAttr("index") && !Int("index", item.index, 0, MaxChartThreads)) return false;
+    for (const PaletteItem& other : items_)
+        if (other.index == item.index) return Fail(QStringLiteral("palette index %1 is given twice").arg(item.index));
+    // "DMC 310", "DMC    310": the last word is the number, what comes before it the brand.
+    const QString number = xml_.attributes().value(QLatin1String("number")).toString().simplified();
+    const qsizetype space = number.lastIndexOf(QLatin1Char(' '));
+    item.thread.brand = space < 0 ? QString() : number.left(space);
+    item.thread.number = space < 0 ? number : number.mid(space + 1);
+    item.thread.name = xml_.attributes().value(QLatin1String("name")).toString();
+    if (HasAttr("color")) {
+        const QString text = Attr("color");
+        if (!ParseHexColour(text, item.thread.colour))
+            return Fail(QStringLiteral("colour \"%1\" of palette index %2 is not six hexadecimal digits")
+                            .arg(text.left(40))
+                            .arg(item.index));
+        item.hasColour = true;
+    }
+    if (HasAttr("strands")) {
+        bool ok = false;
+        const int strands = Attr("strands").toInt(&ok);
+        if (ok && strands >= 1 && strands <= 12) item.thread.strands = strands;
+    }
+    items_.push_back(item);
+    return true;
+}
+
+bool OxsReader::StitchElement() {
+    // Every cell once, and room for files that give a cell twice; more is no chart.
+    const std::size_t cells =
+        sized_ ? std::size_t(out_.width) * std::size_t(out_.height) : std::size_t(MaxChartSide) * MaxChartSide;
+    if (stitches_.size() >= 2 * cells)
+        return Fail(QStringLiteral("more than %1 stitches on a chart of %2 cells").arg(2 * cells).arg(cells));
+    Stitch s{};
+    if (!Int("x", s.x, 0, MaxChartSide - 1) || !Int("y", s.y, 0, MaxChartSide - 1) ||
+        !Int("palindex", s.palindex, 0, MaxChartThreads))
+        return false;
+    s.line = xml_.lineNumber();
+    s.column = xml_.columnNumber();
+    stitches_.push_back(s);
+    return true;
+}
+
+bool OxsReader::Finish() {
+    if (!sized_) out_.width = out_.height = 100;
+    // Palette index -> thread number; the cloth (index 0) is no thread.
+    std::array<int, MaxChartThreads + 1> number{};
+    number.fill(-1);
+    std::sort(items_.begin(), items_.end(),
+              [](const PaletteItem& a, const PaletteItem& b) { return a.index < b.index; });
+    for (const PaletteItem& item : items_) {
+        if (item.index == 0) {
+            number[0] = 0;
+            if (item.hasColour) out_.fabric = item.thread.colour;
+            continue;
+        }
+        ChartThread t = item.thread;
+        if (!item.hasColour) {
+            t.colour = 0xFF00FF;
+            if (warnings_)
+                *warnings_ << QStringLiteral("palette index %1 has no colour; it is shown in magenta").arg(item.index);
+        }
+        out_.threads.push_back(t);
+        number[std::size_t(item.index)] = out_.ThreadCount();
+    }
+    number[0] = 0;
+    out_.cells.assign(std::size_t(out_.width) * std::size_t(out_.height), 0);
+    for (const Stitch& s : stitches_) {
+        auto fail = [&](const QString& why) {
+            error_ = QStringLiteral("line %1, column %2: %3").arg(s.line).arg(s.column).arg(why);
+            return false;
+        };
+        if (s.x >= out_.width || s.y >= out_.height)
+            return fail(QStringLiteral("the stitch at x=%1, y=%2 lies outside the %3 x %4 chart")
+                            .arg(s.x)
+                            .arg(s.y)
+                            .arg(out_.width)
+                            .arg(out_.height));
+        if (number[std::size_t(s.palindex)] < 0)
+            return fail(QStringLiteral("the stitch at x=%1, y=%2 uses palette index %3, which the palette lacks")
+                            .arg(s.x)
+                            .arg(s.y)
+                            .arg(s.palindex));
+        out_.At(s.x, s.y) = static_cast<std::uint8_t>(number[std::size_t(s.palindex)]);
+    }
+    if (warnings_) {
+        if (partStitches_) *warnings_ << QStringLiteral("%1 part stitches left out").arg(partStitches_);
+        if (backStitches_) *warnings_ << QStringLiteral("%1 back stitches left out").arg(backStitches_);
+        if (ornaments_) *warnings_ << QStringLiteral("%1 knots, beads and ornaments left out").arg(ornaments_);
+    }
+    return true;
+}
+
+bool OxsReader::Read(const QString& defaultTitle, QString* error) {
+    out_ = Chart{};
+    out_.paletteCode.clear();
+    bool inChart = false, done = false, inPalette = false;
+    QString list;  // the stitch list being read
+    int depth = 0, position = 0;
+    while (!done && error_.isEmpty() && !xml_.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            if (!xml_.entityDeclarations().isEmpty() || xml_.text().contains(QLatin1String("<!ENTITY")))
+                Fail(QStringLiteral("the file declares entities, which a chart never needs"));
+            continue;
+        }
+        if (token == QXmlStreamReader::EntityReference) {
+            Fail(QStringLiteral("the file uses an entity it does not declare"));
+            continue;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (depth == 0) done = true;
+            if (depth == 1) inPalette = false, list.clear();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        ++depth;
+        const QStringView name = xml_.name();
+        if (depth == 1) {
+            if (name != QLatin1String("chart"))
+                Fail(QStringLiteral("no <chart> element: this is no cross-stitch chart"));
+            inChart = true;
+        } else if (depth == 2) {
+            if (name == QLatin1String("properties")) Properties(defaultTitle);
+            else if (name == QLatin1String("palette")) inPalette = true;
+            else list = name.toString();
+        } else if (depth == 3) {
+            if (inPalette && name == QLatin1String("palette_item")) Item(position++);
+            else if (list == QLatin1String("fullstitches") && name == QLatin1String("stitch")) StitchElement();
+            else if (list == QLatin1String("partstitches")) ++partStitches_;
+            else if (list == QLatin1String("backstitches")) ++backStitches_;
+            else if (list == QLatin1String("ornaments_inc_knots_and_beads")) ++ornaments_;
+        }
+    }
+    if (error_.isEmpty() && xml_.hasError()) {
+        if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            Fail(inChart ? QStringLiteral("the file ends before </chart>")
+                         : QStringLiteral("no <chart> element: this is no cross-stitch chart"));
+        else Fail(QStringLiteral("not well-formed XML (%1)").arg(xml_.errorString()));
+    }
+    if (error_.isEmpty() && !inChart) Fail(QStringLiteral("no <chart> element: this is no cross-stitch chart"));
+    if (error_.isEmpty() && !done) Fail(QStringLiteral("the file ends before </chart>"));
+    if (error_.isEmpty()) Finish();
+    if (!error_.isEmpty()) {
+        if (error) *error = error_;
+        out_ = Chart{};
+        return false;
+    }
+    return true;
+}
+
+// XML 1.0 cannot carry most control characters; line breaks and tabs stay.
+QString XmlText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            if (c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) out.append(c);
+    return out;
+}
+
+QString Hex(PixelColour c) { return QStringLiteral("%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
+
+}  // namespace
+
+bool ParseOxs(QByteArrayView bytes, const QString& defaultTitle, Chart& out, ChartWarnings* warnings, QString* error) {
+    OxsReader reader(bytes, out, warnings);
+    return reader.Read(defaultTitle, error);
+}
+
+QByteArray EncodeOxs(const Chart& chart) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter w(&buffer);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("chart"));
+    w.writeStartElement(QStringLiteral("properties"));
+    w.writeAttribute(QStringLiteral("oxsversion"), QStringLiteral("1.0"));
+    w.writeAttribute(QStringLiteral("software"), QStringLiteral("Brindlewax Pic"));
+    w.writeAttribute(QStringLiteral("software_version"), QLatin1String(ProgramVersionText));
+    w.writeAttribute(QStringLiteral("chartwidth"), QString::number(chart.width));
+    w.writeAttribute(QStringLiteral("chartheight"), QString::number(chart.height));
+    w.writeAttribute(QStringLiteral("charttitle"), XmlText(chart.info.Title));
+    w.writeAttribute(QStringLiteral("author"), XmlText(chart.info.Author));
+    w.writeAttribute(QStringLiteral("copyright"), XmlText(chart.info.RightsNotice));
+    w.writeAttribute(QStringLiteral("instructions"), XmlText(chart.info.Notes));
+    // Not among the usual properties; readers that do not know it pass it by.
+    w.writeAttribute(QStringLiteral("website"), XmlText(chart.info.WebSite));
+    w.writeAttribute(QStringLiteral("stitchesperinch"), QString::number(chart.stitchesPerInch));
+    w.writeAttribute(QStringLiteral("stitchesperinch_y"), QString::number(chart.stitchesPerInch));
+    w.writeAttribute(QStringLiteral("palettecount"), QString::number(chart.ThreadCount()));
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("palette"));
+    w.writeStartElement(QStringLiteral("palette_item"));
+    w.writeAttribute(QStringLiteral("index"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("number"), QStringLiteral("cloth"));
+    w.writeAttribute(QStringLiteral("name"), QStringLiteral("cloth"));
+    w.writeAttribute(QStringLiteral("color"), Hex(chart.fabric));
+    w.writeEndElement();
+    for (int i = 1; i <= chart.ThreadCount(); ++i) {
+        const ChartThread& t = chart.threads[std::size_t(i - 1)];
+        w.writeStartElement(QStringLiteral("palette_item"));
+        w.writeAttribute(QStringLiteral("index"), QString::number(i));
+        w.writeAttribute(QStringLiteral("number"),
+                         XmlText(t.brand.isEmpty() ? t.number : t.brand + QLatin1Char(' ') + t.number));
+        w.writeAttribute(QStringLiteral("name"), XmlText(t.name));
+        w.writeAttribute(QStringLiteral("color"), Hex(t.colour));
+        w.writeAttribute(QStringLiteral("symbol"), QString::number(ChartSymbolCode(i)));
+        w.writeAttribute(QStringLiteral("strands"), QString::number(t.strands));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("fullstitches"));
+    for (int y = 0; y < chart.height; ++y)
+        for (int x = 0; x < chart.width; ++x) {
+            const int t = chart.At(x, y);
+            if (!t) continue;
+            w.writeEmptyElement(QStringLiteral("stitch"));
+            w.writeAttribute(QStringLiteral("x"), QString::number(x));
+            w.writeAttribute(QStringLiteral("y"), QString::number(y));
+            w.writeAttribute(QStringLiteral("palindex"), QString::number(t));
+        }
+    w.writeEndElement();
+    for (const char* empty : {"partstitches", "backstitches", "ornaments_inc_knots_and_beads", "commentboxes"})
+        w.writeEmptyElement(QLatin1String(empty));
+    w.writeEndElement();
+    w.writeEndDocument();
+    return bytes;
+}
+
+bool WriteOxs(const QString& path, const Chart& chart, QString* error) {
+    const QByteArray bytes = EncodeOxs(chart);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,242 @@
+// Charts read from pattern files and interchange files, written back, and the messages that
+// broken files give.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "model/exchange/Chart.h"
+#include "model/exchange/Oxs.h"
+#include "model/pattern/PatternFile.h"
+#include "support/TestSupport.h"
+
+using namespace bw;
+using namespace bw::test;
+
+namespace {
+
+const PaletteKeys& Keys() {
+    static const PaletteKeys keys = [] {
+        PaletteKeys k;
+        k.Load(QStringLiteral(BW_PROGRAM_FOLDER "/Tables"));
+        return k;
+    }();
+    return keys;
+}
+
+// A 7 x 5 chart of three DMC threads with every text filled.
+Chart SmallChart() {
+    Chart c;
+    c.width = 7;
+    c.height = 5;
+    c.paletteCode = QStringLiteral("DMC");
+    c.threads = {{QStringLiteral("DMC"), QStringLiteral("310"), QStringLiteral("Black"), 0x000000, 2},
+                 {QStringLiteral("DMC"), QStringLiteral("666"), QStringLiteral("Bright Red"), 0xE31D42, 2},
+                 {QStringLiteral("DMC"), QStringLiteral("798"), QStringLiteral("Dark Delft Blue"), 0x466A8E, 2}};
+    c.cells.assign(35, 0);
+    for (int i = 0; i < 35; ++i) c.cells[std::size_t(i)] = std::uint8_t(i % 4);
+    c.info = {QStringLiteral(u"Rose & «thorn»"), QStringLiteral("A. Stitcher"), QStringLiteral("(c) 2026 A. Stitcher"),
+              QStringLiteral("https://example.org/rose"), QStringLiteral("First line\nsecond <line> \"quoted\"")};
+    return c;
+}
+
+QByteArray PatternBytes(const Chart& chart) {
+    PatternModel model;
+    PatternInfo info;
+    PatternFromChart(chart, Keys(), model, info);
+    return EncodePatternFile(model, info, QStringLiteral(u"Created with «Brindlewax Pic v1.13.00»\r\n"));
+}
+
+}  // namespace
+
+TEST(Exchange, PatternFileToOxsAndBackKeepsThePattern) {
+    const Chart original = SmallChart();
+    const QByteArray uxs = PatternBytes(original);
+    Chart fromUxs;
+    QString error;
+    ASSERT_TRUE(ChartFromPatternFile(uxs, fromUxs, &error)) << error.toStdString();
+    EXPECT_EQ(fromUxs, original);
+
+    const QByteArray oxs = EncodeOxs(fromUxs);
+    EXPECT_TRUE(oxs.contains("<palette_item index=\"1\" number=\"DMC 310\" name=\"Black\" color=\"000000\""));
+    Chart fromOxs;
+    ChartWarnings warnings;
+    ASSERT_TRUE(ParseOxs(oxs, QStringLiteral("ignored"), fromOxs, &warnings, &error)) << error.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(fromOxs.cells, original.cells);
+    EXPECT_EQ(fromOxs.info, original.info);
+    EXPECT_EQ(MatchChartToPalette(fromOxs, Dmc(), QStringLiteral("DMC"), QStringLiteral("DMC")), 0);
+    EXPECT_EQ(fromOxs, original);
+    // The pattern file written again is the same, byte for byte.
+    EXPECT_EQ(PatternBytes(fromOxs), uxs);
+}
+
+TEST(Exchange, HandWrittenOxsOpens) {
+    // Written from the format notes: no indexes (the first item is the cloth), brand and number
+    // four spaces apart, a symbol given as a character, stitch kinds this program leaves out,
+    // elements and attributes it does not know.
+    const QByteArray oxs = R"(<?xml version="1.0" encoding="UTF-8"?>
+<chart>
+  <format comments01="hand made"/>
+  <properties oxsversion="1.0" chartwidth="4" chartheight="3" author="Me" stitchesperinch="18" unknown="x"/>
+  <palette>
+    <palette_item number="cloth" name="cloth" color="F0E8D0"/>
+    <palette_item number="DMC    310" name="Black" color="000000" symbol="X" strands="3"/>
+    <palette_item number="Anchor 46" name="Red" color="c8102e"/>
+    <palette_item number="Mine" name="No colour"/>
+  </palette>
+  <fullstitches>
+    <stitch x="0" y="0" palindex="1"/>
+    <stitch x="3" y="2" palindex="2" marked="true"/>
+    <stitch x="1" y="1" palindex="0"/>
+    <stitch x="2" y="1" palindex="3"/>
+  </fullstitches>
+  <partstitches><partstitch x="1" y="1" palindex1="1" palindex2="2" direction="1"/></partstitches>
+  <backstitches><backstitch x1="0" y1="0" x2="1.5" y2="1" palindex="1"/><backstitch/></backstitches>
+  <extra><nested/></extra>
+</chart>
+)";
+    Chart c;
+    ChartWarnings warnings;
+    QString error;
+    ASSERT_TRUE(ParseOxs(oxs, QStringLiteral("sample"), c, &warnings, &error)) << error.toStdString();
+    EXPECT_EQ(c.width, 4);
+    EXPECT_EQ(c.height, 3);
+    EXPECT_EQ(c.info.Title, QStringLiteral("sample"));
+    EXPECT_EQ(c.info.Author, QStringLiteral("Me"));
+    EXPECT_EQ(c.stitchesPerInch, 18);
+    EXPECT_EQ(c.fabric, 0xF0E8D0u);
+    ASSERT_EQ(c.ThreadCount(), 3);
+    EXPECT_EQ(c.threads[0], (ChartThread{QStringLiteral("DMC"), QStringLiteral("310"), QStringLiteral("Black"), 0, 3}));
+    EXPECT_EQ(c.threads[1],
+              (ChartThread{QStringLiteral("Anchor"), QStringLiteral("46"), QStringLiteral("Red"), 0xC8102E, 2}));
+    EXPECT_EQ(c.threads[2].colour, 0xFF00FFu);
+    EXPECT_EQ(c.cells, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(warnings.size(), 3) << warnings.join(QStringLiteral("; ")).toStdString();
+
+    // To DMC: 310 is a DMC thread; the Anchor red and the unnamed colour take the nearest.
+    EXPECT_EQ(MatchChartToPalette(c, Dmc(), QStringLiteral("DMC"), QStringLiteral("DMC")), 2);
+    EXPECT_EQ(c.threads[0].number, QStringLiteral("310"));
+    for (const ChartThread& t : c.threads) EXPECT_EQ(t.brand, QStringLiteral("DMC"));
+}
+
+TEST(Exchange, ThreadsThatMeetOnOnePaletteThreadAreMerged) {
+    Chart c;
+    c.width = 3;
+    c.height = 1;
+    c.threads = {{QString(), QStringLiteral("x"), QString(), 0x010101, 2},
+                 {QStringLiteral("DMC"), QStringLiteral("666"), QString(), 0xE31D42, 2},
+                 {QString(), QStringLiteral("y"), QString(), 0x000000, 2}};
+    c.cells = {1, 2, 3};
+    EXPECT_EQ(MatchChartToPalette(c, Dmc(), QStringLiteral("DMC"), QStringLiteral("DMC")), 2);
+    ASSERT_EQ(c.ThreadCount(), 2);
+    EXPECT_EQ(c.threads[0].number, QStringLiteral("310"));
+    EXPECT_EQ(c.cells, (std::vector<std::uint8_t>{1, 2, 1}));
+}
+
+TEST(Exchange, BrokenOxsGivesAMessageWithItsPosition) {
+    const QByteArray head =
+        "<chart><properties chartwidth=\"10\" chartheight=\"10\"/><palette>"
+        "<palette_item index=\"0\" color=\"FFFFFF\"/><palette_item index=\"1\" color=\"102030\"/>"
+        "</palette><fullstitches>";
+    const QByteArray tail = "</fullstitches></chart>";
+    QByteArray many = head;
+    for (int i = 0; i < 201; ++i) many += "<stitch x=\"1\" y=\"1\" palindex=\"1\"/>";
+    many += tail;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not XML", "Brindlewax? no, a letter", "not well-formed"},
+        {"empty", "", "no <chart>"},
+        {"other root", "<pattern><chart/></pattern>", "no <chart>"},
+        {"no closing", head + "<stitch x=\"1\" y=\"1\" palindex=\"1\"/>", "ends before </chart>"},
+        {"bad nesting", "<chart><palette></chart>", "not well-formed"},
+        {"index beyond", head + "<stitch x=\"1\" y=\"1\" palindex=\"2\"/>" + tail, "palette index 2"},
+        {"index not a number", head + "<stitch x=\"1\" y=\"1\" palindex=\"one\"/>" + tail, "not a whole number"},
+        {"outside", head + "<stitch x=\"10\" y=\"0\" palindex=\"1\"/>" + tail, "outside the 10 x 10 chart"},
+        {"negative", head + "<stitch x=\"-1\" y=\"0\" palindex=\"1\"/>" + tail, "outside 0..998"},
+        {"too wide", "<chart><properties chartwidth=\"1000\"/></chart>", "outside 1..999"},
+        {"zero", "<chart><properties chartheight=\"0\"/></chart>", "outside 1..999"},
+        {"colour", "<chart><palette><palette_item color=\"12345G\"/></palette></chart>", "not six hexadecimal"},
+        {"short colour", "<chart><palette><palette_item color=\"FFF\"/></palette></chart>", "not six hexadecimal"},
+        {"twice", "<chart><palette><palette_item index=\"1\"/><palette_item index=\"1\"/></palette></chart>",
+         "given twice"},
+        {"too many stitches", many, "more than 200 stitches"},
+        {"entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE chart [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+         "<chart><properties charttitle=\"&b;&b;&b;&b;\"/></chart>",
+         "declares entities"},
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE chart [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<chart><properties charttitle=\"&x;\"/></chart>",
+         "declares entities"},
+        {"undeclared entity", "<chart><properties charttitle=\"&x;\"/></chart>", "not well-formed"},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        QString error;
+        EXPECT_FALSE(ParseOxs(c.bytes, QStringLiteral("t"), chart, nullptr, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QLatin1String("line "))) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(chart, Chart{}) << c.what;
+    }
+}
+
+TEST(Exchange, BrokenPatternFilesGiveAMessageNeverACrash) {
+    const QByteArray good = PatternBytes(SmallChart());
+    Chart chart;
+    QString error;
+    // Every shorter prefix of the file is refused with the position where it broke.
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        ASSERT_FALSE(ChartFromPatternFile(good.left(n), chart, &error)) << n;
+        ASSERT_TRUE(error.startsWith(QLatin1String("at byte "))) << n << ": " << error.toStdString();
+    }
+    // A thread number beyond the three threads: the last run's cell says 9.
+    QByteArray beyond = good;
+    beyond[beyond.size() - 5] = 9;
+    EXPECT_FALSE(ChartFromPatternFile(beyond, chart, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("uses thread 9, but the file lists 3"))) << error.toStdString();
+    // A length past the end of the file: the author's text claims a megabyte.
+    QByteArray length = good;
+    length[76] = 0x10;
+    EXPECT_FALSE(ChartFromPatternFile(length, chart, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("at byte "))) << error.toStdString();
+
+    Chart empty = SmallChart();
+    empty.width = empty.height = 0;
+    empty.cells.clear();
+    EXPECT_FALSE(ChartFromPatternFile(PatternBytes(empty), chart, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("no stitches (0 x 0)"))) << error.toStdString();
+
+    Chart largest = SmallChart();
+    largest.width = largest.height = 999;
+    largest.cells.assign(999 * 999, 0);
+    largest.cells.back() = 3;
+    ASSERT_TRUE(ChartFromPatternFile(PatternBytes(largest), chart, &error)) << error.toStdString();
+    EXPECT_EQ(chart.cells, largest.cells);
+}
+
+TEST(Exchange, ReadChartFileNamesTheFileAndWritersReplaceWholeFiles) {
+    TestEnvironment env;
+    const QString folder = env.Root();
+    WriteFile(folder + QStringLiteral("/broken.oxs"), "<chart><palette>");
+    Chart chart;
+    QString error;
+    EXPECT_FALSE(ReadChartFile(folder + QStringLiteral("/broken.oxs"), chart, nullptr, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("broken.oxs: line 1, column 16:"))) << error.toStdString();
+    EXPECT_FALSE(ReadChartFile(folder + QStringLiteral("/missing.uxs"), chart, nullptr, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("missing.uxs: cannot be opened"))) << error.toStdString();
+
+    WriteFile(folder + QStringLiteral("/rose.uxs"), PatternBytes(SmallChart()));
+    ASSERT_TRUE(ReadChartFile(folder + QStringLiteral("/rose.uxs"), chart, nullptr, &error)) << error.toStdString();
+    const QString oxs = folder + QStringLiteral("/rose.oxs");
+    ASSERT_TRUE(WriteOxs(oxs, chart, &error)) << error.toStdString();
+    Chart back;
+    ASSERT_TRUE(ReadChartFile(oxs, back, nullptr, &error)) << error.toStdString();
+    EXPECT_EQ(back.cells, chart.cells);
+    // A folder where the file should go: nothing is written, and no temporary file stays.
+    EXPECT_FALSE(WriteOxs(folder + QStringLiteral("/no/such/folder/x.oxs"), chart, &error));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
