@@ -8,12 +8,15 @@
 
 #include "base/Ansi.h"
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
 
 // A line counts only when its line feed comes within this many bytes.
 constexpr qsizetype LineLimit = 256;
+// Language files are a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 MaxLanguageFileBytes = 64 * 1024 * 1024;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -102,9 +105,9 @@ void TextCatalog::Load(QByteArrayView fileBytes) {
 bool TextCatalog::LoadFile(const QString& path) {
     entries_.clear();
     if (!FileExists(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    Load(file.readAll());
+    QByteArray bytes;
+    if (!ReadFileBytes(path, MaxLanguageFileBytes, bytes)) return false;
+    Load(bytes);
     return true;
 }
 
