@@ -72,7 +72,7 @@ bool ReadWholeFile(const std::filesystem::path& path, const std::function<std::u
                    std::string& error, std::uintmax_t limit) {
     const auto fail = [&](const std::string& why) {
         resize(0);
-        error = "cannot read " + path.string() + ": " + why;
+        error = path.string() + ": " + why;
         return false;
     };
     // Not blocking: opening a pipe for reading would otherwise wait for a writer.

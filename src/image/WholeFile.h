@@ -16,8 +16,8 @@
 
 namespace bw {
 
-// Reads a whole regular file of at most `limit` bytes. False with a reason (naming the path)
-// when it is missing, not a regular file, larger than the limit or cannot be read.
+// Reads a whole regular file of at most `limit` bytes. False with a reason ("PATH: what is
+// wrong") when it is missing, not a regular file, larger than the limit or cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
                    std::uintmax_t limit = 2'000'000'000);
 // The same into any buffer: `resize` makes the buffer that size and returns its bytes.

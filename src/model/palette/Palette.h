@@ -89,8 +89,8 @@ struct LoadedPalette {
 
 enum class PaletteProblem {
     None,
-    Missing,        // no such file, or a code that cannot name one
-    Malformed,      // truncated, or counts and lengths that do not fit the file
+    Missing,         // no such file, or a code that cannot name one
+    Malformed,       // truncated, or counts and lengths that do not fit the file
     NoUsableThread,  // every thread has the colour -1
     Unreadable       // there, but not a readable regular file of a palette's size
 };

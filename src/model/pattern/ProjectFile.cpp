@@ -10,7 +10,6 @@
 namespace bw {
 namespace {
 
-
 QByteArray Ansi255(const QString& text) {
     QByteArray b = ToAnsi(text);
     if (b.size() > 255) b.truncate(255);
