@@ -10,6 +10,7 @@ program="$release/BrindlewaxPic"
 bwpic="$program/bwpic"
 corpus="$here/fuzz/corpus"
 scratch=$(mktemp -d)
+sevenzip="$program/7z.exe"
 trap 'rm -rf "$scratch"' EXIT
 
 seed() {  # seed TARGET FILE [NAME]
@@ -50,8 +51,7 @@ seed fitted_picture "$scratch/bands.jpg"
 seed fitted_picture "$scratch/bands.bmp"
 
 # A pattern file and a project (Zip), then the project's archive, its listing and a step file.
-"$bwpic" auto "$scratch/bands.ppm" "$scratch/bands.uxs" --max-side 12 --colours 4 --project "$scratch/bands.bwp" \
-  --title "Bands" --author "Seed" >/dev/null
+"$bwpic" auto "$scratch/bands.ppm" "$scratch/bands.uxs" --max-side 12 --colours 4 --project "$scratch/bands.bwp" >/dev/null
 seed pattern "$scratch/bands.uxs"
 seed project "$scratch/bands.bwp"
 python3 - "$scratch/bands.bwp" "$scratch/archive.zip" <<'PY'
@@ -64,10 +64,10 @@ if struct.unpack_from("<i", b, 6)[0] == 0:
 n = struct.unpack_from("<i", b, pos)[0]
 open(sys.argv[2], "wb").write(b[pos + 4: pos + 4 + n])
 PY
-7z l -slt -tzip "$scratch/archive.zip" >"$scratch/listing.txt"
+"$sevenzip" l -slt -tzip "$scratch/archive.zip" >"$scratch/listing.txt"
 seed archive_listing "$scratch/listing.txt"
 mkdir -p "$scratch/steps"
-7z x -tzip -o"$scratch/steps" "$scratch/archive.zip" >/dev/null
+"$sevenzip" x -tzip -o"$scratch/steps" "$scratch/archive.zip" >/dev/null
 for f in "$scratch"/steps/*.dat; do seed step_data "$f"; done
 
 # The configuration as the program writes it (the crash-safety writer's version 3).

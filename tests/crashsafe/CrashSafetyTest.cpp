@@ -29,10 +29,10 @@ const QString Writer = QStringLiteral(BW_CRASH_WRITER);
 const QString Program = QStringLiteral(BW_PROGRAM_FOLDER);
 const QRect Window(0, 0, 9600, 7200);
 
-// The versions each file's writes started, in order, from the writer's log.
-std::map<QString, std::vector<int>> Started(const QString& folder) {
+// The versions each file's writes started, in order, from the writer's log after `from` bytes.
+std::map<QString, std::vector<int>> Started(const QString& folder, qsizetype from) {
     std::map<QString, std::vector<int>> started;
-    for (const QByteArray& line : ReadFile(folder + QLatin1Char('/') + QLatin1String(LogName)).split('\n')) {
+    for (const QByteArray& line : ReadFile(folder + QLatin1Char('/') + QLatin1String(LogName)).mid(from).split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2) started[QString::fromLatin1(parts[0])].push_back(parts[1].toInt());
     }
@@ -130,7 +130,11 @@ TEST(CrashSafety, KilledWritesLeaveTheOldOrTheNewWholeFile) {
     std::mt19937 random(20261215);
     constexpr int Rounds = 24;
     int next = 1, caughtMidWrite = 0;
+    std::map<QString, int> held;  // the version each file holds, as last checked
+    for (const char* f : Files) held[QLatin1String(f)] = 0;
+    const QString log = folder + QLatin1Char('/') + QLatin1String(LogName);
     for (int round = 0; round < Rounds; ++round) {
+        const qsizetype logged = QFileInfo(log).size();
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedChannels);
         writer.start(Writer, {Program, folder, QStringLiteral("loop"), QString::number(next)});
@@ -139,19 +143,21 @@ TEST(CrashSafety, KilledWritesLeaveTheOldOrTheNewWholeFile) {
         writer.kill();  // SIGKILL
         writer.waitForFinished();
 
-        const auto started = Started(folder);
+        const auto started = Started(folder, logged);
         for (const char* f : Files) {
             const QString file = QLatin1String(f);
-            const std::vector<int>& v = started.at(file);
-            ASSERT_GE(v.size(), 1u);
-            // The version whose write started last, and the one before it.
-            std::vector<int> candidates{v.back()};
-            if (v.size() > 1) candidates.push_back(v[v.size() - 2]);
+            // The writes of this round all ended but the last one: the file holds that one or
+            // the one before it, which is the last of this round's others or what it held.
+            const auto it = started.find(file);
+            const std::vector<int> v = it == started.end() ? std::vector<int>{} : it->second;
+            std::vector<int> candidates{held[file]};
+            if (!v.empty()) candidates = {v.back(), v.size() > 1 ? v[v.size() - 2] : held[file]};
             const int found = versions.Which(file, ReadFile(PathOf(folder, file)), candidates);
             EXPECT_NE(found, -1) << "round " << round << ": the " << f << " is no whole version of " << candidates[0]
                                  << " or " << candidates.back();
-            if (found != v.back()) ++caughtMidWrite;
-            next = std::max(next, v.back() + 1);
+            if (found != candidates[0]) ++caughtMidWrite;
+            if (found >= 0) held[file] = found;
+            if (!v.empty()) next = std::max(next, v.back() + 1);
         }
         // The next start sweeps what the killed run left.
         ASSERT_EQ(RunProgram(Writer, {Program, folder, QStringLiteral("start")}).code, 0);

@@ -35,14 +35,24 @@ void Log(const char* file, int k) {
     if (::write(logFd, line.constData(), std::size_t(line.size())) != line.size()) std::perror("log");
 }
 
-// Writes version k of the four files; returns the failures, one line each.
-QStringList WriteVersion(int k, const VersionEnv& env) {
+// From here on, files cannot grow past `bytes`, as on a full disk: writes fail with EFBIG
+// instead of killing the program.
+void LimitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Writes version k of the four files (with a file size limit once the work is made, when
+// `limit` is not 0); returns the failures, one line each.
+QStringList WriteVersion(int k, const VersionEnv& env, rlim_t limit = 0) {
     QStringList failures;
     Work work;
     work.folder = In(WorkName);
     QDir().mkpath(work.folder);
     QString error;
     if (!MakeVersionWork(k, env, work, error)) return {QStringLiteral("work: ") + error};
+    if (limit) LimitFileSize(limit);
 
     Log("project", k);
     const OpResult project = SaveProject(work, env.env, ProjectSaveOptions{}, In(ProjectName));
@@ -81,18 +91,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int limitAt = static_cast<int>(args.indexOf(QStringLiteral("--limit")));
-    if (limitAt > 0 && limitAt + 1 < args.size()) {
-        // A full disk: writes past this size fail with EFBIG instead of killing the program.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t bytes = args[limitAt + 1].toULongLong();
-        const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    const rlim_t limit = limitAt > 0 && limitAt + 1 < args.size() ? args[limitAt + 1].toULongLong() : 0;
     logFd = ::open(QFile::encodeName(In(LogName)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const VersionEnv env(programFolder);
     const int k = args.size() > 4 ? args[4].toInt() : 0;
     if (mode == QLatin1String("once")) {
-        const QStringList failures = WriteVersion(k, env);
+        const QStringList failures = WriteVersion(k, env, limit);
         for (const QString& f : failures) std::printf("%s\n", qUtf8Printable(f));
         return failures.isEmpty() ? 0 : 1;
     }

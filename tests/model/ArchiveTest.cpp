@@ -233,3 +233,34 @@ TEST(Archive, NamesTwiceTooManyEntriesAndBombsAreRefusedBeforeAnythingIsWritten)
         }
     }
 }
+
+TEST(Archive, AnArchiveThatUnpacksToMoreThanItListsIsStopped) {
+    // A Zip whose entry says it holds 10 bytes while its data inflates to 4 MB.
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    const QString archive = work + QStringLiteral("/Project.zip");
+    ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive,
+                            {{{QStringLiteral("BrindlewaxPic1.bmp"), QByteArray(4 * 1024 * 1024, 'x')}}, {}, {}}));
+    QByteArray zip = ReadFile(archive);
+    const auto put32 = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = char(v >> (8 * i));
+    };
+    ASSERT_TRUE(zip.startsWith("PK\x03\x04"));
+    put32(22, 10);
+    const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    put32(central + 24, 10);
+    WriteFile(archive, zip);
+
+    std::vector<ArchiveEntry> entries;
+    QString error;
+    ASSERT_TRUE(ArchiveList(Archiver(), archive, entries, error)) << error.toStdString();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 10);
+    const QStringList before = FilesIn(work);
+    QStringList extracted;
+    EXPECT_FALSE(ExtractStepFiles(Archiver(), archive, work, extracted, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FilesIn(work), before);
+}
