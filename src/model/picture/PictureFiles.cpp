@@ -103,6 +103,8 @@ bool BmpEndsEarly(const QString& path) {
     if (compression != 0 && compression != 3) return false;
     if (width <= 0 || height == 0 || bits <= 0 || bits > 32) return false;
     height = height < 0 ? -height : height;
+    // Larger pictures are refused by their size anyway.
+    if (width * height > MaxLoadPixels) return false;
     const qint64 stride = ((width * bits + 31) / 32) * 4;
     const qint64 lastRow = (width * bits + 7) / 8;
     return file.size() < qint64(offset) + stride * (height - 1) + lastRow;
