@@ -70,6 +70,13 @@ void RemoveFolderFiles(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) return;
     for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) dir.remove(file);
+    // A run killed while it unpacked a project leaves its scratch folder inside (links in it
+    // are removed, never followed).
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QFileInfo info(dir.filePath(sub));
+        if (info.isSymLink()) dir.remove(sub);
+        else QDir(info.filePath()).removeRecursively();
+    }
     QDir().rmdir(folder);
 }
 

@@ -57,7 +57,7 @@ private:
 bool AnotherCopyRuns(const QString& workRoot, const QString& own = {});
 // Deletes the files of every folder in the root and the folders themselves; failures ignored.
 void SweepWorkRoot(const QString& workRoot);
-// Deletes the files of a folder and the folder; failures ignored.
+// Deletes the files and subfolders of a folder and the folder; failures ignored.
 void RemoveFolderFiles(const QString& folder);
 
 // Creates the folders, sweeps stale working folders when no other copy runs (under a start-up

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/Printable.h"
 #include "image/PixelBuffer.h"
 #include "model/text/TextCatalog.h"
 
@@ -19,19 +20,30 @@ QString Context::OptionValue(const QString& name) const {
     return {};
 }
 
+namespace {
+
+// Texts from files reach the terminal: control characters are shown, never obeyed.
+QString Shown(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = Printable(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 void Print(const QString& line) {
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = Shown(line).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "bwpic: %s\n", message.toUtf8().constData());
+    std::fprintf(stderr, "bwpic: %s\n", Shown(message).toUtf8().constData());
     return 1;
 }
 
 int UsageError(const QString& message) {
-    std::fprintf(stderr, "bwpic: %s (see bwpic --help)\n", message.toUtf8().constData());
+    std::fprintf(stderr, "bwpic: %s (see bwpic --help)\n", Shown(message).toUtf8().constData());
     return 2;
 }
 

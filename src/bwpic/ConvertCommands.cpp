@@ -2,7 +2,6 @@
 // conversion to threads with the pattern file, the whole road at once, palettes and pattern
 // files described. Each runs the Work operations the windows run.
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "image/BmpFile.h"
 #include "image/IsolatedStitches.h"
 #include "model/convert/PatternSize.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/PatternFile.h"
 #include "model/picture/PictureFiles.h"
 #include "model/picture/ScaledLoad.h"
@@ -225,16 +225,16 @@ int RunIsolated(Context& c) {
 // that a failure of either leaves neither.
 int WriteOutputs(Batch& b, const QString& output, const QString& project) {
     const QByteArray bytes = EncodePatternFile(b.work.model, b.work.info, b.env.creatorLine);
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return Fail(QStringLiteral("%1: %2").arg(output, file.errorString()));
+    PendingWrite file;
+    QString why;
+    if (!file.Write(output, bytes, &why)) return Fail(why);
     if (!project.isEmpty()) {
         const OpResult saved = SaveProject(b.work, b.env, ProjectSaveOptions{}, project);
         if (!saved.Ok()) return Fail(QStringLiteral("%1: %2").arg(project, saved.error));
     }
-    if (!file.commit()) {
+    if (!file.Commit(&why)) {
         if (!project.isEmpty()) QFile::remove(project);
-        return Fail(QStringLiteral("%1: %2").arg(output, file.errorString()));
+        return Fail(why);
     }
     return 0;
 }

@@ -13,12 +13,12 @@ namespace bw::cli {
 namespace {
 
 int ProjectInfo(const Context& c, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: cannot be opened").arg(path));
     ProjectFile header;
     QString error;
-    if (!DecodeProjectFile(file.readAll(), header, error)) return Fail(QStringLiteral("%1: %2").arg(path, error));
-    file.close();
+    QByteArray bytes;
+    if (!ReadProjectBytes(path, bytes, error)) return Fail(error);
+    if (!DecodeProjectFile(bytes, header, error)) return Fail(QStringLiteral("%1: %2").arg(path, error));
+    bytes.clear();
 
     // The project is opened as the program opens it, into a working folder of our own.
     PaletteKeys keys;
@@ -32,6 +32,8 @@ int ProjectInfo(const Context& c, const QString& path) {
     const ProjectOpened opened =
         OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
     if (!opened.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, opened.op.error));
+    if (!opened.stepDataRead)
+        return Fail(QStringLiteral("%1: the pattern state of the current step is damaged").arg(path));
     const PixelBuffer& picture = work.picture;
     const PatternState& state = work.pattern;
 

@@ -55,6 +55,16 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+// The toolkit's warnings (a picture library complaining about a damaged file, ...) would come
+// before bwpic's own line and confuse it; they are shown only when BWPIC_DEBUG is set.
+static void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("BWPIC_DEBUG"))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(QuietMessages);
+    QCoreApplication app(argc, argv);
     QStringList all = QCoreApplication::arguments();
     all.removeFirst();
 

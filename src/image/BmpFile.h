@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/PixelBuffer.h"
+#include "image/WholeFile.h"
 
 namespace bw {
 
@@ -26,12 +27,5 @@ bool ReadBmpFile(const std::filesystem::path& path, PixelBuffer& out, std::strin
 // the file to disk before the rename (scratch files of the working folder can skip it).
 bool WriteBmpFile(const std::filesystem::path& path, const PixelBuffer& picture, std::string& error,
                   bool durable = true);
-
-// Reads a whole file (at most `limit` bytes); false when it cannot be read or is larger.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
-                   std::uintmax_t limit = 2'000'000'000);
-// Writes bytes to a temporary file beside `path`, then renames it over `path`.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& error,
-                         bool durable = true);
 
 }  // namespace bw

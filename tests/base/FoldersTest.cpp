@@ -124,3 +124,17 @@ TEST(Folders, UnmakeableDataFolderDoesNotStopTheStart) {
     EXPECT_FALSE(QDir(f.data).exists());
     EXPECT_FALSE(f.workFolder.isEmpty());
 }
+
+TEST(Folders, TheSweepTakesTheScratchFolderOfAKilledUnpackingToo) {
+    TestEnvironment env;
+    const QString root = env.Root() + QStringLiteral("/work-root");
+    const QString old = root + QStringLiteral("/15093005.007");
+    WriteFile(old + QStringLiteral("/BrindlewaxPic1.bmp"), "step");
+    WriteFile(old + QStringLiteral("/Project.unpack/BrindlewaxPic2.bmp"), "half unpacked");
+    const QString outside = env.Root() + QStringLiteral("/outside");
+    WriteFile(outside + QStringLiteral("/keep"), "keep");
+    ASSERT_TRUE(QFile::link(outside, old + QStringLiteral("/Project.unpack/link")));
+    SweepWorkRoot(root);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/keep")), QByteArray("keep"));
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "model/pattern/Archive.h"
 #include "model/pattern/ProjectFile.h"
@@ -61,4 +64,40 @@ TEST(BwpicInfo, DamagedProjectsFailWithOneLine) {
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
     }
     EXPECT_EQ(RunBwpic({QStringLiteral("info")}).code, 2);
+}
+
+TEST(BwpicInfo, PipesDevicesAndDamagedStepsFailAtOnce) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bwp")), zero = dir.filePath(QStringLiteral("zero.bwp"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+
+    // A project whose current step keeps a damaged pattern state.
+    PixelBuffer picture(6, 4, 0x00FF0000);
+    PatternState pattern;
+    int counter = 0;
+    const QString steps = dir.filePath(QStringLiteral("steps"));
+    QDir().mkpath(steps);
+    StepWork work{steps, picture, pattern, counter};
+    ASSERT_TRUE(SaveStep(work, false, true));
+    WriteFile(StepDataPath(steps, 1), "\x01");
+    QString error;
+    ASSERT_TRUE(ArchiveAdd(FindArchiver(QStringLiteral(BW_PROGRAM_FOLDER)), steps + QStringLiteral("/a.zip"),
+                           steps + QStringLiteral("/BrindlewaxPic1.*"), error));
+    ProjectFile project;
+    project.archive = ReadFile(steps + QStringLiteral("/a.zip"));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.bwp"));
+    WriteFile(damaged, EncodeProjectFile(project));
+
+    struct Case {
+        QString path;
+        const char* said;
+    };
+    const Case cases[] = {{fifo, "not a regular file"}, {zero, "not a regular file"}, {damaged, "damaged"}};
+    for (const Case& c : cases) {
+        const CommandResult r = RunBwpic({QStringLiteral("info"), c.path});
+        EXPECT_EQ(r.code, 1) << c.path.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: ") + c.path)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
+    }
 }

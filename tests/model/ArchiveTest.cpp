@@ -174,3 +174,93 @@ TEST(Archive, StepFilesComeOutAndNothingElseIsLeft) {
         ExtractStepFiles(QString(), root.filePath(QStringLiteral("Project.7z")), root.path(), extracted, error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(Archive, NamesTwiceTooManyEntriesAndBombsAreRefusedBeforeAnythingIsWritten) {
+    ASSERT_FALSE(Archiver().isEmpty());
+    EXPECT_EQ(MaxUnpackedBytes, qint64(1) << 30);  // as the README says
+    QByteArray big(3 * 1024 * 1024, '\0');
+    ArchiveLayout many;
+    for (int i = 1; i <= MaxArchiveEntries + 1; ++i)
+        many.files.push_back({QStringLiteral("BrindlewaxPic%1.dat").arg(i), "s"});
+    struct Case {
+        const char* name;
+        ArchiveLayout layout;
+        qint64 limit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a name twice",
+         {{{QStringLiteral("BrindlewaxPic1.bmp"), Bmp},
+           {QStringLiteral("BrindlewaxPic1.dat"), Dat},
+           {QStringLiteral("x"), "other"}},
+          {},
+          {{QStringLiteral("x"), QStringLiteral("BrindlewaxPic1.dat")}}},
+         MaxUnpackedBytes,
+         "twice"},
+        {"more than the limit unpacked",
+         {{{QStringLiteral("BrindlewaxPic1.bmp"), big}, {QStringLiteral("BrindlewaxPic1.dat"), Dat}}, {}, {}},
+         1024 * 1024,
+         "more than 1 MB"},
+        {"too many entries", many, MaxUnpackedBytes, "too many entries"},
+        {"a link",
+         {{{QStringLiteral("BrindlewaxPic1.bmp"), Bmp}},
+          {{QStringLiteral("BrindlewaxPic1.dat"), QStringLiteral("/etc/hostname")}},
+          {}},
+         MaxUnpackedBytes,
+         "link"},
+        {"an escape in a name",
+         {{{QStringLiteral("BrindlewaxPic1.bmp"), Bmp}, {QStringLiteral("x"), Dat}},
+          {},
+          {{QStringLiteral("x"), QStringLiteral("\x1b[2Jevil")}}},
+         MaxUnpackedBytes,
+         "\\x1b[2Jevil"},
+    };
+    for (const char* format : {"zip", "7z"}) {
+        for (const Case& c : cases) {
+            const std::string label = std::string(format) + ": " + c.name;
+            QTemporaryDir root;
+            const QString work = root.filePath(QStringLiteral("work"));
+            QDir().mkpath(work);
+            const QString archive = work + QStringLiteral("/Project.") + QLatin1String(format);
+            ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive, c.layout)) << label;
+            const QStringList before = FilesIn(work);
+            QStringList extracted;
+            QString error;
+            EXPECT_FALSE(ExtractStepFiles(Archiver(), archive, work, extracted, error, c.limit)) << label;
+            EXPECT_TRUE(error.contains(QLatin1String(c.said))) << label << ": " << error.toStdString();
+            EXPECT_FALSE(error.contains(QChar(0x1b))) << label;
+            EXPECT_EQ(FilesIn(work), before) << label;
+        }
+    }
+}
+
+TEST(Archive, AnArchiveThatUnpacksToMoreThanItListsIsStopped) {
+    // A Zip whose entry says it holds 10 bytes while its data inflates to 4 MB.
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    const QString archive = work + QStringLiteral("/Project.zip");
+    ASSERT_TRUE(MakeArchive(root.filePath(QStringLiteral("src")), archive,
+                            {{{QStringLiteral("BrindlewaxPic1.bmp"), QByteArray(4 * 1024 * 1024, 'x')}}, {}, {}}));
+    QByteArray zip = ReadFile(archive);
+    const auto put32 = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = char(v >> (8 * i));
+    };
+    ASSERT_TRUE(zip.startsWith("PK\x03\x04"));
+    put32(22, 10);
+    const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    put32(central + 24, 10);
+    WriteFile(archive, zip);
+
+    std::vector<ArchiveEntry> entries;
+    QString error;
+    ASSERT_TRUE(ArchiveList(Archiver(), archive, entries, error)) << error.toStdString();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 10);
+    const QStringList before = FilesIn(work);
+    QStringList extracted;
+    EXPECT_FALSE(ExtractStepFiles(Archiver(), archive, work, extracted, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FilesIn(work), before);
+}

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <climits>
+#include <sys/stat.h>
 
 #include "model/palette/Palette.h"
 #include "support/TestSupport.h"
@@ -192,4 +193,29 @@ TEST(Palette, ShippedRangesMatchTheirColourTables) {
                 << code << " " << f[0].constData();
         }
     }
+}
+
+TEST(Palette, APaletteThatIsThereButCannotBeReadIsNotCalledMissing) {
+    TestEnvironment env;
+    const QString folder = env.Root() + QStringLiteral("/Palettes");
+    QDir().mkpath(folder + QStringLiteral("/DIR.plx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/PIP.plx")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/ZER.plx")));
+    const std::pair<const char*, PaletteProblem> cases[] = {
+        {"DIR", PaletteProblem::Unreadable},
+        {"PIP", PaletteProblem::Unreadable},
+        {"ZER", PaletteProblem::Unreadable},
+        {"NON", PaletteProblem::Missing},
+    };
+    for (const auto& [code, problem] : cases) {
+        LoadedPalette palette;
+        EXPECT_EQ(LoadPalette(folder, QLatin1String(code), palette), problem) << code;
+    }
+    EXPECT_TRUE(DescribePaletteProblem(PaletteProblem::Unreadable, QStringLiteral("PIP"))
+                    .contains(QLatin1String("cannot be read")));
+    // The keys table behind a pipe gives the default entry at once.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/PalKeys.tbl")).constData(), 0644), 0);
+    PaletteKeys keys;
+    EXPECT_FALSE(keys.Load(folder));
+    EXPECT_EQ(keys.Entries().size(), 1u);
 }

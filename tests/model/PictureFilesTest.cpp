@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "model/picture/PictureFiles.h"
 #include "support/Pictures.h"
@@ -357,4 +358,35 @@ TEST(PictureFiles, NamesNoShellWouldLeaveAlone) {
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+}
+
+TEST(PictureFiles, ABmpCutShortIsRefusedNotFilledIn) {
+    // A whole file, one without the last row's padding, one cut in its pixels, and a header of a
+    // hundred bytes that claims twelve by two million pixels.
+    QTemporaryDir dir;
+    const QByteArray whole = BmpBytes(Bands(7, 5, 3));
+    QByteArray tall = whole.left(119);
+    const qint32 height = -2097154;
+    std::memcpy(tall.data() + 22, &height, 4);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whole", whole, true},
+        {"no last padding", whole.left(whole.size() - 3), true},
+        {"cut in the pixels", whole.left(whole.size() - 30), false},
+        {"a header claiming millions", tall, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".bmp"));
+        WriteFile(path, c.bytes);
+        PixelBuffer picture;
+        QString error;
+        EXPECT_EQ(LoadPicture(path, picture, &error), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_EQ(error, QStringLiteral("the picture file is cut short")) << c.name;
+        }
+    }
 }

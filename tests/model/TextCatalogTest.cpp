@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <ostream>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "base/Shared.h"
 #include "model/text/TextCatalog.h"
 
 using namespace bw;
@@ -212,3 +214,62 @@ TEST(ListLanguages, LngFilesByNameIgnoringCase) {
 }
 
 }  // namespace
+
+// The plural markers as first written: the first marker found from the start of the text each
+// time, replaced everywhere. The lookup must give what this gives, whatever the text.
+namespace {
+QString PluralsAsWritten(QString text, QChar digit, bool plural) {
+    const QString opener = QLatin1Char('@') + QString(digit) + QLatin1Char('(');
+    qsizetype from = 0;
+    for (;;) {
+        const auto start = text.indexOf(opener, from);
+        if (start < 0) break;
+        const auto open = start + 2;
+        const auto close = text.indexOf(QLatin1Char(')'), open + 1);
+        if (close < 0) break;
+        const auto comma = text.indexOf(QLatin1Char(','), open + 1);
+        if (comma < 0 || comma > close) {
+            from = start + 1;
+            continue;
+        }
+        const QString marker = text.mid(start, close - start + 1);
+        text = ReplaceAll(marker,
+                          plural ? text.mid(comma + 1, close - comma - 1) : text.mid(open + 1, comma - open - 1), text);
+        from = 0;
+    }
+    return text;
+}
+}  // namespace
+
+TEST(TextCatalogLookup, PluralMarkersMatchTheirDefinitionOnEveryShapeOfText) {
+    // Texts of the characters that make markers, where markers nest, repeat, share their ")"
+    // and form anew around a replacement ("@@1(1(,z)q,w)" becomes "@1(q,w)").
+    std::mt19937 random(16);
+    const char16_t alphabet[] = u"@1((),,ab";
+    TextCatalog catalog;
+    for (int round = 0; round < 4000; ++round) {
+        QString text = round == 0 ? QStringLiteral("@@1(1(,z)q,w)") : QString();
+        const int length = std::uniform_int_distribution<int>(1, 24)(random);
+        for (int i = 0; round > 0 && i < length; ++i)
+            text += QChar(alphabet[std::uniform_int_distribution<int>(0, 8)(random)]);
+        if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('&'))) continue;
+        catalog.Load((QStringLiteral("0100\n") + text + QStringLiteral("\n0101\n")).toUtf8());
+        for (const char* value : {"1", "2"}) {
+            const QString expected = PluralsAsWritten(text, QLatin1Char('1'), std::string(value) == "2");
+            EXPECT_EQ(catalog.LookupText(0x0100, {QLatin1String(value)}), expected) << text.toStdString();
+        }
+    }
+}
+
+TEST(TextCatalogLookup, ManyPluralMarkersInALongText) {
+    // Thousands of markers, alike and distinct, and openers without a comma: every one replaced.
+    QString file = QStringLiteral("0100\n");
+    for (int i = 0; i < 4000; ++i) file += QStringLiteral("@1(a%1,b%1) @1(stitch,stitches) @1(@1(@1(x) \n").arg(i % 50);
+    TextCatalog catalog;
+    catalog.Load((file + QStringLiteral("0101\n")).toUtf8());
+    ASSERT_NE(catalog.Find(0x0100), nullptr);
+    const QString text = *catalog.Find(0x0100);
+    const QString looked = catalog.LookupText(0x0100, {QStringLiteral("3")});
+    EXPECT_EQ(looked, PluralsAsWritten(text, QLatin1Char('1'), true));
+    EXPECT_FALSE(looked.contains(QLatin1String("stitch ")));
+}

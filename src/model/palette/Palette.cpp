@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/Ansi.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 // Palette files and the keys table are small; anything far larger is not one of them.
 constexpr qint64 MaxPaletteFileSize = 16 * 1024 * 1024;
 
-bool ReadSmallFile(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxPaletteFileSize) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
+bool ReadSmallFile(const QString& path, QByteArray& bytes) { return ReadFileBytes(path, MaxPaletteFileSize, bytes); }
 
 bool Text8(ByteReader& r, QString& out) {
     const std::uint8_t n = r.U8();
@@ -183,8 +179,13 @@ PaletteProblem LoadPalette(const QString& palettesFolder, const QString& code, L
     out = LoadedPalette{};
     out.Code = code;
     QByteArray bytes;
-    if (!UsableCode(code) || !ReadSmallFile(palettesFolder + QLatin1Char('/') + code + QStringLiteral(".plx"), bytes))
-        return PaletteProblem::Missing;
+    if (!UsableCode(code)) return PaletteProblem::Missing;
+    const QString path = palettesFolder + QLatin1Char('/') + code + QStringLiteral(".plx");
+    if (!ReadSmallFile(path, bytes)) {
+        // A file that is there but cannot be read is not a missing one.
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink() ? PaletteProblem::Unreadable : PaletteProblem::Missing;
+    }
     return ParsePalette(bytes, out);
 }
 
@@ -197,13 +198,16 @@ QString DescribePaletteProblem(PaletteProblem problem, const QString& code) {
             return QStringLiteral("%1: the thread palette is damaged or truncated").arg(file);
         case PaletteProblem::NoUsableThread:
             return QStringLiteral("%1: the thread palette has no thread with a colour").arg(file);
+        case PaletteProblem::Unreadable:
+            return QStringLiteral("%1: the thread palette cannot be read (not a readable file, or too large)")
+                .arg(file);
     }
     return {};
 }
 
 QString ReadPaletteName(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return {};
     const QByteArray head = f.read(3 + 1 + 255);
     ByteReader r(head);
     r.Skip(3);

@@ -89,9 +89,10 @@ struct LoadedPalette {
 
 enum class PaletteProblem {
     None,
-    Missing,        // no such file, or a code that cannot name one
-    Malformed,      // truncated, or counts and lengths that do not fit the file
-    NoUsableThread  // every thread has the colour -1
+    Missing,         // no such file, or a code that cannot name one
+    Malformed,       // truncated, or counts and lengths that do not fit the file
+    NoUsableThread,  // every thread has the colour -1
+    Unreadable       // there, but not a readable regular file of a palette's size
 };
 
 // Reads "<code>.plx" of the folder. On a problem `out` is emptied.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/Ansi.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -41,11 +42,8 @@ bool FindIniValue(const QByteArray& bytes, const QString& section, const QString
 }
 
 bool ReadIni(const QString& path, QByteArray& bytes) {
-    QFile f(path);
     // Settings files are small; a huge file is not one.
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 1024 * 1024) return false;
-    bytes = f.readAll();
-    return true;
+    return ReadFileBytes(path, 1024 * 1024, bytes);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "model/pattern/PatternFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
 #include "base/Ansi.h"
 #include "base/Bytes.h"
+#include "model/files/SafeFiles.h"
 #include "model/settings/Settings.h"
 #include "model/text/TextCatalog.h"
 
@@ -124,13 +124,7 @@ QByteArray EncodePatternFile(const PatternModel& model, const PatternInfo& info,
 bool WritePatternFile(const QString& path, const PatternModel& model, const PatternInfo& info,
                       const QString& creatorLine, QString* error) {
     const QByteArray bytes = EncodePatternFile(model, info, creatorLine);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, bytes, error);
 }
 
 namespace {

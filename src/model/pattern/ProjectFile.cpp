@@ -1,17 +1,14 @@
 #include "model/pattern/ProjectFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "base/Ansi.h"
 #include "base/Bytes.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/Archive.h"
 
 namespace bw {
 namespace {
-
-// Largest project file read; far beyond 99 steps of a 999 x 999 picture, well packed.
-constexpr qint64 MaxProjectBytes = 1'500'000'000;
 
 QByteArray Ansi255(const QString& text) {
     QByteArray b = ToAnsi(text);
@@ -135,6 +132,10 @@ bool DecodeProjectFile(QByteArrayView bytes, ProjectFile& out, QString& error) {
     return true;
 }
 
+bool ReadProjectBytes(const QString& path, QByteArray& bytes, QString& error) {
+    return ReadFileBytes(path, MaxProjectBytes, bytes, &error);
+}
+
 QString ArchiveKind(QByteArrayView a) {
     if (a.startsWith("PK")) return QStringLiteral("zip");
     if (a.startsWith(QByteArrayView("7z\xBC\xAF\x27\x1C", 6))) return QStringLiteral("7z");
@@ -179,17 +180,13 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
         p.flags = o.flags;
         p.frame = o.frame;
         p.info = o.info;
-        QFile a(archive);
-        if (a.open(QIODevice::ReadOnly)) p.archive = a.readAll();
+        ReadFileBytes(archive, MaxProjectBytes, p.archive);
         if (p.archive.isEmpty()) {
             ok = false;
             error = QStringLiteral("the archiver made no archive");
         } else {
             // Written beside the target and renamed over it: a failure leaves the old file whole.
-            QSaveFile out(path);
-            const QByteArray bytes = EncodeProjectFile(p);
-            ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-            if (!ok) error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+            ok = WriteFileBytes(path, EncodeProjectFile(p), &error);
         }
     }
     QFile::remove(archive);
@@ -203,29 +200,14 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
 
 bool UnpackProject(const QString& path, const QString& workFolder, const QString& archiver, ProjectFile& project,
                    QString& error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1").arg(path);
-        return false;
-    }
-    if (f.size() > MaxProjectBytes) {
-        error = QStringLiteral("%1 is too large for a project").arg(path);
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    f.close();
+    QByteArray bytes;
+    if (!ReadProjectBytes(path, bytes, error)) return false;
     ProjectFile p;
     if (!DecodeProjectFile(bytes, p, error)) return false;
 
     // The archive goes under one name whatever its format: the archiver knows it by its content.
     const QString archive = Slash(workFolder, QStringLiteral("Project.7z"));
-    {
-        QSaveFile a(archive);
-        if (!a.open(QIODevice::WriteOnly) || a.write(p.archive) != p.archive.size() || !a.commit()) {
-            error = QStringLiteral("cannot write the archive into the working folder");
-            return false;
-        }
-    }
+    if (!WriteFileBytes(archive, p.archive, &error, false)) return false;
     p.archive.clear();
     QStringList extracted;
     bool ok = ExtractStepFiles(archiver, archive, workFolder, extracted, error);

@@ -15,6 +15,8 @@
 namespace bw {
 
 inline constexpr std::int32_t ProjectFormatNumber = 10000;
+// Largest project file read; far beyond 99 steps of a 999 x 999 picture, well packed.
+inline constexpr qint64 MaxProjectBytes = 1'500'000'000;
 // Bit 0 of the project flags: start the step replay after reloading.
 inline constexpr std::uint32_t ProjectReplayFlag = 1;
 
@@ -62,6 +64,10 @@ bool SaveProject(StepWork& work, const QString& archiver, const ProjectSaveOptio
 // the current picture (step StepCounter + 1).
 bool UnpackProject(const QString& path, const QString& workFolder, const QString& archiver, ProjectFile& project,
                    QString& error);
+
+// Reads a project file's bytes: a regular file of at most MaxProjectBytes. False with a reason
+// naming the path.
+bool ReadProjectBytes(const QString& path, QByteArray& bytes, QString& error);
 
 // "zip", "7z" or "" by the archive's first bytes.
 QString ArchiveKind(QByteArrayView archive);

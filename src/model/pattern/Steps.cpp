@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/BmpFile.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/StepData.h"
 
 namespace bw {
@@ -61,12 +62,12 @@ RestoredStep RestoreStep(StepWork& w, int n) {
         w.picture = std::move(picture);
         done.picture = true;
     }
-    QFile f(StepDataPath(w.folder, n));
     // A step file is a few kilobytes at most (255 entries with two 16-bit texts each).
     constexpr qint64 MaxStepData = 2 + 3 + 1 + 255 + 2 + 255 * (19 + 2 * 65535);
-    if (f.open(QIODevice::ReadOnly) && f.size() <= MaxStepData) {
+    QByteArray bytes;
+    if (ReadFileBytes(StepDataPath(w.folder, n), MaxStepData, bytes)) {
         QString reason;
-        done.data = DecodeStepData(f.readAll(), w.pattern, reason);
+        done.data = DecodeStepData(bytes, w.pattern, reason);
     }
     return done;
 }

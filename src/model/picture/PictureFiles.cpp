@@ -73,6 +73,43 @@ bool JpegEndsEarly(const QString& path) {
     return true;
 }
 
+// An uncompressed BMP (BI_RGB or BI_BITFIELDS) whose file ends before its last row: the
+// decoder would fill the missing rows itself, so a file of a hundred bytes could claim millions
+// of pixels and open as a picture. Compressed BMPs are left to the decoder.
+bool BmpEndsEarly(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(54);
+    if (head.size() < 30 || !head.startsWith("BM")) return false;
+    const auto u32 = [&](int at) {
+        return quint32(quint8(head[at])) | quint32(quint8(head[at + 1])) << 8 | quint32(quint8(head[at + 2])) << 16 |
+               quint32(quint8(head[at + 3])) << 24;
+    };
+    const quint32 offset = u32(10), headerSize = u32(14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {  // the old core header: 16-bit sizes, never compressed
+        width = quint16(u32(18));
+        height = quint16(u32(20));
+        bits = quint16(u32(24));
+    } else {
+        if (head.size() < 34) return false;
+        width = qint32(u32(18));
+        height = qint32(u32(22));
+        bits = quint16(u32(28));
+        compression = u32(30);
+    }
+    if (compression != 0 && compression != 3) return false;
+    if (width <= 0 || height == 0 || bits <= 0 || bits > 32) return false;
+    height = height < 0 ? -height : height;
+    // Larger pictures are refused by their size anyway.
+    if (width * height > MaxLoadPixels) return false;
+    const qint64 stride = ((width * bits + 31) / 32) * 4;
+    const qint64 lastRow = (width * bits + 7) / 8;
+    return file.size() < qint64(offset) + stride * (height - 1) + lastRow;
+}
+
 }  // namespace
 
 bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* partial) {
@@ -86,6 +123,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* pa
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format.isEmpty()) return Fail(error, QStringLiteral("not a picture in a format that can be read"));
+    if (format == "bmp" && BmpEndsEarly(path)) return Fail(error, QStringLiteral("the picture file is cut short"));
     const QSize size = reader.size();
     if (size.isValid()) {
         if (size.width() <= 0 || size.height() <= 0) return Fail(error, QStringLiteral("the picture has no pixels"));

@@ -2,16 +2,19 @@
 #include "model/settings/Settings.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 #include <limits>
 
 #include "base/Ansi.h"
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
+
+// The configuration file is a few kilobytes; anything far larger is not one.
+constexpr qint64 MaxConfigurationBytes = 1024 * 1024;
 
 constexpr int MinNumber = -32768;
 constexpr int MaxNumber = 32767;
@@ -173,9 +176,9 @@ void ParseConfiguration(QByteArrayView fileBytes, Settings& settings, const Scre
 
 void ReadConfiguration(const QString& path, Settings& settings, const ScreenGeometry& screen) {
     if (!FileExists(path)) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    ParseConfiguration(file.readAll(), settings, screen);
+    QByteArray bytes;
+    if (!ReadFileBytes(path, MaxConfigurationBytes, bytes)) return;
+    ParseConfiguration(bytes, settings, screen);
 }
 
 QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect& windowNow) {
@@ -237,15 +240,10 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     return ToAnsi(out);
 }
 
-bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow) {
+bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow,
+                        QString* error) {
     const QByteArray bytes = FormatConfiguration(settings, maximizedNow, windowNow);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileBytes(path, bytes, error);
 }
 
 }  // namespace bw

@@ -84,6 +84,7 @@ void ReadConfiguration(const QString& path, Settings& settings, const ScreenGeom
 QByteArray FormatConfiguration(const Settings& settings, bool maximizedNow, const QRect& windowNow);
 // Writes to a temporary file beside `path` and renames it; false when that failed (the old
 // file is then untouched).
-bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow);
+bool WriteConfiguration(const QString& path, const Settings& settings, bool maximizedNow, const QRect& windowNow,
+                        QString* error = nullptr);
 
 }  // namespace bw

@@ -3,17 +3,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringMatcher>
 #include <algorithm>
 #include <cstring>
 
 #include "base/Ansi.h"
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
 
 // A line counts only when its line feed comes within this many bytes.
 constexpr qsizetype LineLimit = 256;
+// Language files are a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 MaxLanguageFileBytes = 64 * 1024 * 1024;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -102,9 +106,9 @@ void TextCatalog::Load(QByteArrayView fileBytes) {
 bool TextCatalog::LoadFile(const QString& path) {
     entries_.clear();
     if (!FileExists(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    Load(file.readAll());
+    QByteArray bytes;
+    if (!ReadFileBytes(path, MaxLanguageFileBytes, bytes)) return false;
+    Load(bytes);
     return true;
 }
 
@@ -126,7 +130,15 @@ QString TrimSpaces(const QString& s) {
 
 // Replaces the plural markers "@k(singular,plural)": the plural when `value` reads as a number
 // greater than 1. A marker runs from its "(" to the first ")"; an "@k(" without a "," before
-// that ")" is not a marker and stays as it is.
+// that ")" is not a marker and stays as it is. While the text holds a marker, the first one is
+// replaced everywhere, and the search starts again.
+//
+// The text never changes before the marker just replaced, and a new marker can begin at most
+// two characters before it (the "@k" of an opener whose "(" came in with the replacement), so
+// each search goes on from there instead of from the start. An opener without a comma before
+// its ")" shares that ")" with every opener up to it, which then have no comma either: the
+// search jumps past it. Every occurrence of a marker lies after the first one, so only the
+// text from there on is rewritten, in one pass.
 QString ApplyPlurals(QString text, QChar digit, const QString& value) {
     const QString opener = QLatin1Char('@') + QString(digit) + QLatin1Char('(');
     const bool plural = LeadingNumber(value) > 1;
@@ -137,17 +149,30 @@ QString ApplyPlurals(QString text, QChar digit, const QString& value) {
         const auto open = start + opener.size() - 1;
         const auto close = text.indexOf(QLatin1Char(')'), open + 1);
         if (close < 0) break;
-        const auto comma = text.indexOf(QLatin1Char(','), open + 1);
-        if (comma < 0 || comma > close) {
-            from = start + 1;
+        const auto comma = QStringView(text).mid(open + 1, close - open - 1).indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            from = close + 1;
             continue;
         }
+        const qsizetype at = open + 1 + comma;
         const QString marker = text.mid(start, close - start + 1);
-        const QString replacement =
-            plural ? text.mid(comma + 1, close - comma - 1) : text.mid(open + 1, comma - open - 1);
+        const QString replacement = plural ? text.mid(at + 1, close - at - 1) : text.mid(open + 1, at - open - 1);
         // Every replacement removes at least one ")" and inserts none, so this ends.
-        text = ReplaceAll(marker, replacement, text);
-        from = 0;
+        QString rewritten;
+        rewritten.reserve(text.size());
+        rewritten += QStringView(text).left(start);
+        const QStringMatcher matcher(marker);
+        qsizetype pos = start;
+        for (;;) {
+            const auto i = matcher.indexIn(text, pos);
+            if (i < 0) break;
+            rewritten += QStringView(text).mid(pos, i - pos);
+            rewritten += replacement;
+            pos = i + marker.size();
+        }
+        rewritten += QStringView(text).mid(pos);
+        text = std::move(rewritten);
+        from = std::max<qsizetype>(0, start - 2);
     }
     return text;
 }

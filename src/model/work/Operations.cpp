@@ -270,7 +270,9 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     if (!UnpackProject(path, work.folder, env.archiver, project, why)) return fail(why);
     work.stepCounter = project.stepCounter;
     StepWork steps = work.Steps();
-    if (!RestoreStep(steps, work.stepCounter + 1).picture) {
+    const RestoredStep restored = RestoreStep(steps, work.stepCounter + 1);
+    out.stepDataRead = restored.data;
+    if (!restored.picture) {
         ResetSteps(work.folder, work.stepCounter, work.info);
         return fail(QStringLiteral("the current picture of the project cannot be read"));
     }

@@ -129,9 +129,10 @@ enum class ProjectNaming {
 };
 struct ProjectOpened {
     OpResult op;
-    int frame = -1;           // the project's frame, -1 when it holds none
-    std::uint32_t flags = 0;  // the project's flags (bit 0: start the step replay)
-    PatternInfo storedInfo;   // the information as the file holds it (the work's may take defaults)
+    int frame = -1;            // the project's frame, -1 when it holds none
+    std::uint32_t flags = 0;   // the project's flags (bit 0: start the step replay)
+    PatternInfo storedInfo;    // the information as the file holds it (the work's may take defaults)
+    bool stepDataRead = true;  // false when the current step's pattern state was missing or damaged
 };
 // Reload project: the steps of the project file replace the work's steps and its current
 // picture becomes the picture, with the project's information; the model is built when the

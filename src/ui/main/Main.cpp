@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 #include "ui/common/Look.h"
@@ -97,6 +98,9 @@ void Main::Load(const QStringList& arguments) {
     if (s.folders.program.isEmpty()) s.folders.program = QCoreApplication::applicationDirPath();
     s.folders = ResolveFolders(s.folders.program);
     s.workClaim = PrepareFolders(s.folders, *ctx_.services.clock);
+    // Temporaries of saves a killed run left beside the configuration and the projects.
+    SweepStaleTemporaries(s.folders.data);
+    SweepStaleTemporaries(s.folders.projects);
     s.work.folder = s.folders.workFolder;
     s.paletteKeys.Load(s.folders.Sub(QStringLiteral("Tables")));
 
@@ -284,7 +288,9 @@ void Main::Shutdown() {
     while (fader_.Opacity() > 90 && cD0Tim->isActive() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     cD0Tim->stop();
-    WriteConfiguration(s.folders.configFile, s.settings, isMaximized(), GeometryTwips());
+    QString unsaved;
+    if (!WriteConfiguration(s.folders.configFile, s.settings, isMaximized(), GeometryTwips(), &unsaved))
+        qWarning("%s", qUtf8Printable(QStringLiteral("The settings were not saved: %1").arg(unsaved)));
     if (s.workClaim) s.workClaim->Release();
     if (!s.folders.workFolder.isEmpty()) RemoveFolderFiles(s.folders.workFolder);
     s.muteNextSound = true;
