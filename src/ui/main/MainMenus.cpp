@@ -270,6 +270,9 @@ void MainMenus::Connect(MenuCommands commands) {
     ConnectArray(this, m_FileOp, &MainMenus::OnFileOp);
     ConnectArray(this, m_Blank, &MainMenus::OnBlank);
     ConnectArray(this, m_ToolsOp, &MainMenus::OnToolsOp);
+    ConnectArray(this, m_ToolsOpRB, &MainMenus::OnToolsOpRB);
+    ConnectArray(this, m_ToolsRot, &MainMenus::OnToolsRot);
+    ConnectArray(this, m_Effect, &MainMenus::OnEffect);
     ConnectArray(this, m_OptionOpt, &MainMenus::OnOptionOpt);
     ConnectArray(this, m_ProjCmp, &MainMenus::OnProjCmp);
     ConnectArray(this, m_Zoom, &MainMenus::OnZoom);
@@ -420,8 +423,29 @@ void MainMenus::OnToolsOp(int index) {
         case ToolsOp::AdjustSize: commands_->picture.AdjustSize(); break;
         case ToolsOp::ReduceColours: commands_->picture.ReduceColours(); break;
         case ToolsOp::ConvertToPattern: commands_->picture.ConvertToPattern(); break;
+        case ToolsOp::MirrorHorizontal: commands_->picture.Mirror(false); break;
+        case ToolsOp::MirrorVertical: commands_->picture.Mirror(true); break;
         default: break;
     }
+}
+
+void MainMenus::OnToolsOpRB(int index) {
+    view_.EndTool();
+    PlaySound(ctx_, Sound::CommandStarts);
+    (void)index;
+}
+
+void MainMenus::OnToolsRot(int index) {
+    // Like every Tools command, a rotation first closes the active tool.
+    view_.EndTool();
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->picture.Rotate(index);
+}
+
+void MainMenus::OnEffect(int index) {
+    view_.EndTool();
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->picture.Effect(index);
 }
 
 void MainMenus::OnHelpOp(int /*index*/) { PlaySound(ctx_, Sound::CommandStarts); }

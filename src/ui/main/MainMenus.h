@@ -70,6 +70,9 @@ private:
     void OnFileOp(int index);
     void OnBlank(int index);
     void OnToolsOp(int index);
+    void OnToolsOpRB(int index);
+    void OnToolsRot(int index);
+    void OnEffect(int index);
     void OnOptionOpt(int index);
     void OnLang(int index);
     void OnTex(int index);
