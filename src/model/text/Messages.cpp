@@ -39,6 +39,7 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgPaletteUnusable: w.text = c.LookupText(0x710C, {t1}); break;
         case MsgStepNotSaved: w.text = c.LookupText(0x710B); break;
         case MsgPicturePartial: w.text = c.LookupText(0x710D); break;
+        case MsgShapeNotSaved: w.text = c.LookupText(0x7130, {t1}); break;
         case MsgGreeting: w.text = c.LookupText(0x7103, {QStringLiteral("Brindlewax Pic")}); break;
         case MsgUpdateFailed: w.text = c.LookupText(0x6FFB); break;
         case MsgUpdateNone: w.text = c.LookupText(0x6FFA); break;

@@ -34,6 +34,7 @@ enum MessageId : int {
     MsgStepNotSaved = 16,
     MsgPaletteUnusable = 17,
     MsgPicturePartial = 18,
+    MsgShapeNotSaved = 30,
     MsgGreeting = 93,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,

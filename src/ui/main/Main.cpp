@@ -26,6 +26,7 @@
 #include "ui/main/MainView.h"
 #include "ui/main/OptionCommands.h"
 #include "ui/main/PictureCommands.h"
+#include "ui/main/SelectionCommands.h"
 #include "ui/main/StepCommands.h"
 
 namespace bw {
@@ -39,6 +40,7 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     picture_ = std::make_unique<PictureCommands>(*frame_);
     files_ = std::make_unique<FileCommands>(*frame_);
     options_ = std::make_unique<OptionCommands>(*frame_, *menus_);
+    selection_ = std::make_unique<SelectionCommands>(*frame_);
     Load(arguments);
 }
 
@@ -97,12 +99,14 @@ void Main::Load(const QStringList& arguments) {
     // 13-14. The configuration and the language.
     ReadConfiguration(s.folders.configFile, s.settings, s.screen);
     view_->Build();
+    selection_->Build();
+    view_->SetShortcutHandler([this](int slot) { menus_->RunShortcut(slot); });
     cD0Tim = new QTimer(this);
     cD0Tim->setObjectName(QStringLiteral("cD0Tim"));
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
     menus_->Build();
-    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); }});
+    menus_->Connect({*files_, *picture_, *steps_, *options_, *selection_, [this] { QuitRequest(); }});
     options_->LoadLanguage();
 
     // 15-17. Captions and the title.

@@ -21,6 +21,7 @@ class MainMenus;
 class MainView;
 class OptionCommands;
 class PictureCommands;
+class SelectionCommands;
 class StepCommands;
 
 class Main : public QMainWindow {
@@ -35,6 +36,7 @@ public:
     CommandFrame& Frame() { return *frame_; }
     FileCommands& Files() { return *files_; }
     StepCommands& Steps() { return *steps_; }
+    SelectionCommands& Selection() { return *selection_; }
 
     const Fader& Fade() const { return fader_; }
     // The main window's geometry in twips (left, top, width, height).
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<PictureCommands> picture_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<OptionCommands> options_;
+    std::unique_ptr<SelectionCommands> selection_;
     QTimer* cD0Tim = nullptr;  // the 10 ms timer
     Fader fader_;
     bool snapping_ = false;

@@ -21,6 +21,7 @@ class FileCommands;
 class MainView;
 class OptionCommands;
 class PictureCommands;
+class SelectionCommands;
 class StepCommands;
 
 // The command groups the handlers call.
@@ -29,6 +30,7 @@ struct MenuCommands {
     PictureCommands& picture;
     StepCommands& steps;
     OptionCommands& options;
+    SelectionCommands& selection;
     std::function<void()> quit;
 };
 
@@ -60,6 +62,10 @@ public:
 
     QAction* ToolsMenu() const;
 
+    // A click on the view with modifier keys (no tool active): the action of the shortcut
+    // table's slot 1..6, run as its menu item would be, when that item is shown.
+    void RunShortcut(int slot);
+
 protected:
     // Alt pressed and released alone, or F10, opens the first menu of the bar, whether or not
     // the captions show their access keys.
@@ -67,6 +73,9 @@ protected:
 
 private:
     void OpenMenuBar();
+    // SetSelectionTool(0) before a Tools command: the panel goes and the view takes its room.
+    void CloseTool();
+    bool Shown(const std::map<int, QAction*>& array, int index) const;
     void OnFileOp(int index);
     void OnBlank(int index);
     void OnToolsOp(int index);
