@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
-#endif
+#include "image/Rounding.h"
 
 namespace bw {
 namespace {
 
-// The nearest whole number to a 32-bit float, halves to even (the default rounding mode).
-inline int RoundFloat(float v) {
-#if defined(__SSE__) || defined(_M_X64)
-    return _mm_cvtss_si32(_mm_set_ss(v));
-#else
-    return static_cast<int>(std::nearbyint(v));
-#endif
-}
-
 inline int RoundDouble(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Square tiles of the result, walked so that the source pixels they read stay in the cache.
+constexpr int Tile = 64;
 
 void Report(const ImageProgress& progress, int row, int rows) {
     if (progress) progress(static_cast<float>(row) / static_cast<float>(rows));
@@ -32,17 +24,21 @@ void RotateQuarter(PixelBuffer& picture, Turn turn, const ImageProgress& progres
     PixelBuffer out(h, w);
     const PixelColour* src = picture.pixels.data();
     // Result row r (0-based) is a column of the source: clockwise, column r read from the bottom
-    // up; counter-clockwise, column w - 1 - r read from the top down.
-    for (int r = 0; r < w; ++r) {
-        PixelColour* dst = out.pixels.data() + static_cast<std::size_t>(r) * h;
-        if (turn == Turn::Clockwise) {
-            const PixelColour* s = src + static_cast<std::size_t>(h - 1) * w + r;
-            for (int k = 0; k < h; ++k, s -= w) dst[k] = *s;
-        } else {
-            const PixelColour* s = src + (w - 1 - r);
-            for (int k = 0; k < h; ++k, s += w) dst[k] = *s;
+    // up; counter-clockwise, column w - 1 - r read from the top down. Copied tile by tile.
+    for (int r0 = 0; r0 < w; r0 += Tile) {
+        const int r1 = std::min(r0 + Tile, w);
+        for (int k0 = 0; k0 < h; k0 += Tile) {
+            const int k1 = std::min(k0 + Tile, h);
+            for (int r = r0; r < r1; ++r) {
+                PixelColour* dst = out.pixels.data() + static_cast<std::size_t>(r) * h;
+                if (turn == Turn::Clockwise) {
+                    for (int k = k0; k < k1; ++k) dst[k] = src[static_cast<std::size_t>(h - 1 - k) * w + r];
+                } else {
+                    for (int k = k0; k < k1; ++k) dst[k] = src[static_cast<std::size_t>(k) * w + (w - 1 - r)];
+                }
+            }
         }
-        Report(progress, r + 1, w);
+        for (int r = r0; r < r1; ++r) Report(progress, r + 1, w);
     }
     picture = std::move(out);
 }
@@ -70,20 +66,64 @@ void RotateByAngle(PixelBuffer& picture, int degrees, const ImageProgress& progr
     float u = static_cast<float>(C * s - B * c + 0.5);
     float v = static_cast<float>(-B * s - C * c + 0.5);
     const PixelColour* src = picture.pixels.data();
-    for (int r = 0; r < g.height; ++r) {
-        u = u - s;
-        v = v + c;
-        float uu = u, vv = v;
-        PixelColour* dst = out.pixels.data() + static_cast<std::size_t>(r) * g.width;
-        for (int k = 0; k < g.width; ++k) {
-            uu = uu + c;
-            vv = vv + s;
-            const int sx = RoundFloat(uu), sy = RoundFloat(vv);
-            dst[k] = (sx >= 1 && sx <= w && sy >= 1 && sy <= h)
-                         ? src[static_cast<std::size_t>(sy - 1) * w + static_cast<std::size_t>(sx - 1)]
-                         : FillGrey;
+    // The rows are walked a band of Tile rows at a time, Tile columns of each row in turn: every
+    // row still adds its increments one column after the other, from its own start.
+    float uu[Tile], vv[Tile];
+    for (int r0 = 0; r0 < g.height; r0 += Tile) {
+        const int rows = std::min(Tile, g.height - r0);
+        for (int i = 0; i < rows; ++i) {
+            u = u - s;
+            v = v + c;
+            uu[i] = u;
+            vv[i] = v;
         }
-        Report(progress, r + 1, g.height);
+        for (int k0 = 0; k0 < g.width; k0 += Tile) {
+            const int k1 = std::min(k0 + Tile, g.width);
+            auto pixel = [&](float a, float b) {
+                const int sx = RoundEven(a), sy = RoundEven(b);
+                return (sx >= 1 && sx <= w && sy >= 1 && sy <= h)
+                           ? src[static_cast<std::size_t>(sy - 1) * w + static_cast<std::size_t>(sx - 1)]
+                           : FillGrey;
+            };
+            int i = 0;
+            // Four rows side by side: their additions do not wait for one another.
+            for (; i + 4 <= rows; i += 4) {
+                PixelColour* d0 = out.pixels.data() + static_cast<std::size_t>(r0 + i) * g.width;
+                PixelColour* d1 = d0 + g.width;
+                PixelColour* d2 = d1 + g.width;
+                PixelColour* d3 = d2 + g.width;
+                float a0 = uu[i], b0 = vv[i], a1 = uu[i + 1], b1 = vv[i + 1];
+                float a2 = uu[i + 2], b2 = vv[i + 2], a3 = uu[i + 3], b3 = vv[i + 3];
+                for (int k = k0; k < k1; ++k) {
+                    a0 = a0 + c;
+                    b0 = b0 + s;
+                    a1 = a1 + c;
+                    b1 = b1 + s;
+                    a2 = a2 + c;
+                    b2 = b2 + s;
+                    a3 = a3 + c;
+                    b3 = b3 + s;
+                    d0[k] = pixel(a0, b0);
+                    d1[k] = pixel(a1, b1);
+                    d2[k] = pixel(a2, b2);
+                    d3[k] = pixel(a3, b3);
+                }
+                uu[i] = a0, vv[i] = b0, uu[i + 1] = a1, vv[i + 1] = b1;
+                uu[i + 2] = a2, vv[i + 2] = b2, uu[i + 3] = a3, vv[i + 3] = b3;
+            }
+            for (; i < rows; ++i) {
+                PixelColour* dst = out.pixels.data() + static_cast<std::size_t>(r0 + i) * g.width;
+                float a = uu[i], b = vv[i];
+                for (int k = k0; k < k1; ++k) {
+                    a = a + c;
+                    b = b + s;
+                    dst[k] = pixel(a, b);
+                }
+                uu[i] = a;
+                vv[i] = b;
+            }
+        }
+        for (int i = 0; i < rows; ++i) Report(progress, r0 + i + 1, g.height);
     }
     picture = std::move(out);
 }

@@ -2,6 +2,9 @@
 // the tints and the tone steps, with the program's luma and the JFIF conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "image/ColourSpace.h"
 #include "image/Effects.h"
 #include "support/Pictures.h"
@@ -184,4 +187,91 @@ TEST(Effects, ToneStepsMoveTheJfifLuma) {
     ToneStep(p, 1);
     ToneStep(p, -1);
     EXPECT_FALSE(p == before);
+}
+
+namespace {
+
+// The formulas as the Part writes them, plainly, for comparison with the optimised passes.
+int RefLuma(int r, int g, int b) { return static_cast<int>(std::nearbyint(0.707 * g + 0.222 * r + 0.071 * b)); }
+
+PixelBuffer RefSmooth(PixelBuffer p) {
+    const int w = p.width, h = p.height;
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) {
+            int sum[3] = {0, 0, 0}, k = 0;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                if (x + dx < 1 || x + dx > w || y + dy < 1 || y + dy > h) continue;
+                const PixelColour n = p.At(x + dx, y + dy);
+                for (int c = 0; c < 3; ++c) sum[c] += static_cast<int>(n >> (16 - 8 * c) & 0xFF);
+                ++k;
+            }
+            if (k == 0) continue;
+            int v[3];
+            for (int c = 0; c < 3; ++c) v[c] = static_cast<int>(std::nearbyint(static_cast<double>(sum[c]) / k));
+            p.At(x, y) = Rgb(v[0], v[1], v[2]);
+        }
+    return p;
+}
+
+PixelColour RefTone(PixelColour p, int step) {
+    const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+    int Y = static_cast<int>(std::nearbyint(0.299 * r + 0.587 * g + 0.114 * b));
+    const int cb = static_cast<int>(std::nearbyint(-0.168736 * r - 0.331264 * g + 0.5 * b + 128));
+    const int cr = static_cast<int>(std::nearbyint(0.5 * r - 0.418688 * g - 0.081312 * b + 128));
+    if (step == 1) Y = Y <= 127 ? Y - 8 : Y + 8;
+    if (step == -1) Y = Y <= 127 ? Y + 8 : Y - 8;
+    if (step == 2) Y = static_cast<int>(std::nearbyint(Y * 1.2));
+    if (step == -2) Y = static_cast<int>(std::nearbyint(Y * 0.8));
+    auto clamp = [](double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, 255.0)); };
+    return Rgb(clamp(Y + 1.402 * (cr - 128)), clamp(Y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
+               clamp(Y + 1.772 * (cb - 128)));
+}
+
+}  // namespace
+
+TEST(Effects, TheFastPassesGiveTheFormulasResults) {
+    // The luma of every colour.
+    int wrong = 0;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b) wrong += Luma(r, g, b) != RefLuma(r, g, b);
+    EXPECT_EQ(wrong, 0);
+
+    const PixelBuffer noise = Noise(67, 41, 9);
+    PixelBuffer smooth = noise;
+    SmoothPicture(smooth);
+    EXPECT_TRUE(SamePicture(smooth, RefSmooth(noise)));
+    for (int step : {1, -1, 2, -2}) {
+        PixelBuffer p = noise;
+        ToneStep(p, step);
+        PixelBuffer expected = noise;
+        for (PixelColour& c : expected.pixels) c = RefTone(c, step);
+        EXPECT_TRUE(SamePicture(p, expected)) << step;
+    }
+    // Every colour of a grey and colour ramp through the tone steps.
+    PixelBuffer ramp(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) ramp.At0(x, y) = Rgb(x, y, (x * 7 + y * 13) & 0xFF);
+    for (int step : {1, -1, 2, -2}) {
+        PixelBuffer p = ramp;
+        ToneStep(p, step);
+        PixelBuffer expected = ramp;
+        for (PixelColour& c : expected.pixels) c = RefTone(c, step);
+        EXPECT_TRUE(SamePicture(p, expected)) << step;
+    }
+}
+
+TEST(Effects, TheToneStepsGiveTheFormulasResultForEveryColour) {
+    for (int step : {1, -1, 2, -2}) {
+        long long wrong = 0;
+        PixelBuffer slice(256, 256);
+        for (int r = 0; r < 256; ++r) {
+            for (int g = 0; g < 256; ++g)
+                for (int b = 0; b < 256; ++b) slice.At0(b, g) = Rgb(r, g, b);
+            ToneStep(slice, step);
+            for (int g = 0; g < 256; ++g)
+                for (int b = 0; b < 256; ++b) wrong += slice.At0(b, g) != RefTone(Rgb(r, g, b), step);
+        }
+        EXPECT_EQ(wrong, 0) << step;
+    }
 }

@@ -1,6 +1,9 @@
 // Quarter turns, the rotation by an angle with its table of sizes and offsets, and the mirrors.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 #include "image/Rotate.h"
 #include "support/Pictures.h"
 #include "support/TestSupport.h"
@@ -110,5 +113,30 @@ TEST(Rotate, MirrorsExchangeSidesAndTwiceGiveThePictureBack) {
         EXPECT_FALSE(p == photo);
         MirrorPicture(p, vertical);
         EXPECT_TRUE(SamePicture(p, photo)) << vertical;
+    }
+}
+
+// The angle rotation as the Part writes it, one row after the other, against the tiled walk.
+TEST(Rotate, TheTiledWalkGivesTheRowByRowResult) {
+    for (auto [w, h, degrees] : {std::tuple{130, 70, 37}, {70, 130, -61}, {200, 3, 89}, {3, 200, -90}, {65, 65, 45}}) {
+        const PixelBuffer source = Noise(w, h, 5);
+        const AngleRotation g = RotationFor(w, h, degrees);
+        PixelBuffer expected(g.width, g.height);
+        float u = static_cast<float>(double(g.cOffset) * g.s - double(g.b) * g.c + 0.5);
+        float v = static_cast<float>(-double(g.b) * g.s - double(g.cOffset) * g.c + 0.5);
+        for (int r = 1; r <= g.height; ++r) {
+            u = u - g.s;
+            v = v + g.c;
+            float uu = u, vv = v;
+            for (int k = 1; k <= g.width; ++k) {
+                uu = uu + g.c;
+                vv = vv + g.s;
+                const int sx = static_cast<int>(std::nearbyint(uu)), sy = static_cast<int>(std::nearbyint(vv));
+                expected.At(k, r) = sx >= 1 && sx <= w && sy >= 1 && sy <= h ? source.At(sx, sy) : FillGrey;
+            }
+        }
+        PixelBuffer p = source;
+        RotateByAngle(p, degrees);
+        EXPECT_TRUE(SamePicture(p, expected)) << w << "x" << h << " by " << degrees;
     }
 }
