@@ -39,7 +39,9 @@ void Run(benchmark::State& state, Op op) {
     state.SetItemsProcessed(state.iterations() * 4000 * 3000);
 }
 
-void BM_SmoothPicture(benchmark::State& s) { Run(s, [](bw::PixelBuffer& p) { bw::SmoothPicture(p); }); }
+void BM_SmoothPicture(benchmark::State& s) {
+    Run(s, [](bw::PixelBuffer& p) { bw::SmoothPicture(p); });
+}
 BENCHMARK(BM_SmoothPicture)->Unit(benchmark::kMillisecond);
 
 void BM_ContourEffect(benchmark::State& s) {
@@ -71,7 +73,16 @@ void BM_RotateByAngle(benchmark::State& s) {
     Run(s, [degrees](bw::PixelBuffer& p) { bw::RotateByAngle(p, degrees); });
 }
 BENCHMARK(BM_RotateByAngle)
-    ->Arg(75)->Arg(60)->Arg(45)->Arg(30)->Arg(15)->Arg(-15)->Arg(-30)->Arg(-45)->Arg(-60)->Arg(-75)
+    ->Arg(75)
+    ->Arg(60)
+    ->Arg(45)
+    ->Arg(30)
+    ->Arg(15)
+    ->Arg(-15)
+    ->Arg(-30)
+    ->Arg(-45)
+    ->Arg(-60)
+    ->Arg(-75)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MirrorPicture(benchmark::State& s) {

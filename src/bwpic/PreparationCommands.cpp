@@ -112,7 +112,8 @@ int RunBackground(Context& c) {
     const QString& shape = c.args[1];
     std::vector<int> v;
     if (!ParseCoordinates(c.args[2], v))
-        return UsageError(QStringLiteral("COORDS must be whole numbers separated by commas, not \"%1\"").arg(c.args[2]));
+        return UsageError(
+            QStringLiteral("COORDS must be whole numbers separated by commas, not \"%1\"").arg(c.args[2]));
     Region area;
     if (shape == QLatin1String("rect") || shape == QLatin1String("ellipse")) {
         if (v.size() != 4) return UsageError(QStringLiteral("%1 takes COORDS x1,y1,x2,y2").arg(shape));

@@ -24,11 +24,11 @@ inline int Round(double v) { return RoundEven(v); }
 // exactly the double each product gives, and the sums are taken in the order of the formulas,
 // so the results are those of the formulas.
 struct Tables {
-    std::array<double, 256> lumaR, lumaG, lumaB;          // 0.222 R, 0.707 G, 0.071 B
-    std::array<double, 256> yR, yG, yB;                   // 0.299 R, 0.587 G, 0.114 B
-    std::array<double, 256> cbR, cbG, cbB;                // -0.168736 R, 0.331264 G, 0.5 B
-    std::array<double, 256> crR, crG, crB;                // 0.5 R, 0.418688 G, 0.081312 B
-    std::array<double, 257> rCr, gCb, gCr, bCb;           // 1.402 (Cr-128), 0.344136 (Cb-128), ...
+    std::array<double, 256> lumaR, lumaG, lumaB;  // 0.222 R, 0.707 G, 0.071 B
+    std::array<double, 256> yR, yG, yB;           // 0.299 R, 0.587 G, 0.114 B
+    std::array<double, 256> cbR, cbG, cbB;        // -0.168736 R, 0.331264 G, 0.5 B
+    std::array<double, 256> crR, crG, crB;        // 0.5 R, 0.418688 G, 0.081312 B
+    std::array<double, 257> rCr, gCb, gCr, bCb;   // 1.402 (Cr-128), 0.344136 (Cb-128), ...
     Tables() {
         for (int i = 0; i < 256; ++i) {
             lumaR[i] = 0.222 * i;
@@ -213,7 +213,6 @@ void TintPicture(PixelBuffer& picture, int tint, const ImageProgress& progress) 
 }
 
 namespace {
-
 
 // The way back from a luma Y (-16..330) and Cb, Cr (0..256), red and blue by table (each entry
 // the formula's own doubles), green as Y plus a whole part of (Cb, Cr) where that is exact.

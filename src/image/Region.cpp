@@ -82,8 +82,7 @@ void Region::RowSpans(int y, std::vector<RegionSpan>& out) const {
         }
         std::sort(cuts.begin(), cuts.end());
         for (std::size_t i = 0; i + 1 < cuts.size(); i += 2)
-            if (cuts[i] < cuts[i + 1])
-                out.push_back({static_cast<int>(cuts[i]), static_cast<int>(cuts[i + 1])});
+            if (cuts[i] < cuts[i + 1]) out.push_back({static_cast<int>(cuts[i]), static_cast<int>(cuts[i + 1])});
         // Runs that meet form one run.
         std::size_t k = 0;
         for (std::size_t i = 1; i < out.size(); ++i) {

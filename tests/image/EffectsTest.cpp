@@ -39,11 +39,11 @@ TEST(Effects, TheFilterWorksInPlaceFromTheTopLeft) {
     dot.At(3, 3) = Grey(255);
     std::vector<float> progress;
     SmoothPicture(dot, [&](float f) { progress.push_back(f); });
-    const std::vector<int> expected = {0, 0, 0, 0, 0,   //
-                                       0, 0, 64, 16, 5,  //
+    const std::vector<int> expected = {0, 0,  0,  0,  0,  //
+                                       0, 0,  64, 16, 5,  //
                                        0, 64, 32, 12, 6,  //
-                                       0, 16, 12, 6, 4,   //
-                                       0, 5, 6, 4, 4};
+                                       0, 16, 12, 6,  4,  //
+                                       0, 5,  6,  4,  4};
     EXPECT_EQ(Reds(dot), expected);
     EXPECT_EQ(dot.At(3, 3), Grey(32));
     EXPECT_EQ(progress.size(), 5u);
@@ -57,9 +57,9 @@ TEST(Effects, TheFilterWorksInPlaceFromTheTopLeft) {
 TEST(Effects, TheLumaIsTheProgramsOwnWeighting) {
     EXPECT_EQ(Luma(0, 0, 0), 0);
     EXPECT_EQ(Luma(255, 255, 255), 255);
-    EXPECT_EQ(Luma(0, 255, 0), 180);   // 180.285
-    EXPECT_EQ(Luma(255, 0, 0), 57);    // 56.61
-    EXPECT_EQ(Luma(0, 0, 255), 18);    // 18.105
+    EXPECT_EQ(Luma(0, 255, 0), 180);     // 180.285
+    EXPECT_EQ(Luma(255, 0, 0), 57);      // 56.61
+    EXPECT_EQ(Luma(0, 0, 255), 18);      // 18.105
     EXPECT_EQ(Luma(200, 100, 50), 119);  // 70.7 + 44.4 + 3.55 = 118.65
 }
 
@@ -79,8 +79,8 @@ TEST(Effects, OnlyBlackContoursOnAPlainPictureIsAllWhite) {
 TEST(Effects, ContourPixelsHaveBothOppositeNeighboursFarAway) {
     // A bright vertical line on black: its pixels differ from left and right by far more than
     // the threshold; the border stays or turns white by the mode.
-    const PixelBuffer before = FromRows({"......", "..#...", "..#...", "..#...", "......"},
-                                        {{'.', Grey(0)}, {'#', Grey(200)}});
+    const PixelBuffer before =
+        FromRows({"......", "..#...", "..#...", "..#...", "......"}, {{'.', Grey(0)}, {'#', Grey(200)}});
     struct Case {
         int mode;
         PixelColour line, ground, border;
@@ -89,10 +89,8 @@ TEST(Effects, ContourPixelsHaveBothOppositeNeighboursFarAway) {
     int r, g, b;
     jfif::ToRgb(c.y - 16, c.cb, c.cr, r, g, b);
     const Case cases[] = {
-        {Sharpen, Rgb(r, g, b), Grey(0), Grey(0)},
-        {AddBlackContours, Grey(0), Grey(0), Grey(0)},
-        {OnlyBlackContours, Grey(0), Grey(255), Grey(255)},
-        {AddContours, Grey(200), Grey(0), Grey(0)},
+        {Sharpen, Rgb(r, g, b), Grey(0), Grey(0)},          {AddBlackContours, Grey(0), Grey(0), Grey(0)},
+        {OnlyBlackContours, Grey(0), Grey(255), Grey(255)}, {AddContours, Grey(200), Grey(0), Grey(0)},
         {OnlyContours, Grey(200), Grey(255), Grey(255)},
     };
     for (const Case& k : cases) {
@@ -112,8 +110,10 @@ TEST(Effects, ContourPixelsHaveBothOppositeNeighboursFarAway) {
     }
     // A step of 15 is no contour (strictly more than the threshold); 16 is, but not for the
     // sharpen's 20.
-    for (auto [step, mode, contour] : {std::tuple{15, AddBlackContours, false}, {16, AddBlackContours, true},
-                                       {20, Sharpen, false}, {21, Sharpen, true}}) {
+    for (auto [step, mode, contour] : {std::tuple{15, AddBlackContours, false},
+                                       {16, AddBlackContours, true},
+                                       {20, Sharpen, false},
+                                       {21, Sharpen, true}}) {
         PixelBuffer p = FromRows({"...", ".#.", "..."}, {{'.', Grey(100)}, {'#', Grey(100 + step)}});
         const PixelBuffer q = p;
         ContourEffect(p, mode);
@@ -162,9 +162,9 @@ TEST(Effects, ToneStepsMoveTheJfifLuma) {
         PixelColour before, after;
     };
     const Case cases[] = {
-        {1, Grey(100), Grey(92)},   {1, Grey(128), Grey(136)}, {-1, Grey(100), Grey(108)},
+        {1, Grey(100), Grey(92)},   {1, Grey(128), Grey(136)},  {-1, Grey(100), Grey(108)},
         {-1, Grey(200), Grey(192)}, {-2, Grey(128), Grey(102)},  // 102.4
-        {1, Grey(3), Grey(0)},      // Y - 8 below 0 is clamped on the way back
+        {1, Grey(3), Grey(0)},                                   // Y - 8 below 0 is clamped on the way back
         {-2, Grey(0), Grey(0)},     {2, Grey(0), Grey(0)},
     };
     for (const Case& c : cases) {

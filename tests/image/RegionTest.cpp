@@ -46,12 +46,14 @@ TEST(Region, PolygonsFollowTheEvenOddRule) {
     const Region bow = Region::Polygon({{0, 0}, {6, 6}, {6, 0}, {0, 6}});
     EXPECT_EQ(Map(bow, 7, 7), Rows({".......", "#....#.", "##..##.", "######.", "##..##.", "#....#.", "......."}));
     // Two squares drawn as one polygon: where they overlap is crossed twice, so it is out.
-    const Region twice = Region::Polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}});
+    const Region twice =
+        Region::Polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}});
     EXPECT_FALSE(twice.Contains(3, 3));
     EXPECT_TRUE(twice.Contains(1, 1));
     EXPECT_TRUE(twice.Contains(5, 5));
     // A square with a square hole, drawn as outer then inner ring joined by a seam.
-    const Region ring = Region::Polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}, {1, 1}, {1, 4}, {4, 4}, {4, 1}, {1, 1}});
+    const Region ring =
+        Region::Polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}, {1, 1}, {1, 4}, {4, 4}, {4, 1}, {1, 1}});
     EXPECT_EQ(Map(ring, 6, 6), Rows({"#####.", "#...#.", "#...#.", "#...#.", "#####.", "......"}));
 }
 
@@ -85,8 +87,8 @@ TEST(Region, DegenerateAreasHoldNothing) {
 
 TEST(Region, TheEllipseIsInscribedWithTheRightAndBottomEdgesOut) {
     const Region e = Region::Ellipse({0, 0}, {8, 6});
-    EXPECT_EQ(Map(e, 9, 7), Rows({"..####...", ".######..", "########.", "########.", ".######..", "..####...",
-                                  "........."}));
+    EXPECT_EQ(Map(e, 9, 7),
+              Rows({"..####...", ".######..", "########.", "########.", ".######..", "..####...", "........."}));
     EXPECT_EQ(e.Box(), (RegionBox{0, 0, 8, 6}));
     // Corners given in any order.
     EXPECT_EQ(Map(Region::Ellipse({8, 6}, {0, 0}), 9, 7), Map(e, 9, 7));

@@ -21,10 +21,10 @@ class SelShape : public ConvertDialog {
 public:
     SelShape(AppContext& ctx, QWidget* owner, const QString& shapesFolder, LoadedShape& shape, int& chosen);
 
-    QComboBox* cWht = nullptr;        // which shapes: 0 the program's, 1 the user's
-    QListWidget* cShp = nullptr;      // display names, sorted; item data = the entry's index
-    QLabel* cPrv = nullptr;           // preview
-    std::array<QLabel*, 2> cLgd{};    // 1: "Preview"
+    QComboBox* cWht = nullptr;           // which shapes: 0 the program's, 1 the user's
+    QListWidget* cShp = nullptr;         // display names, sorted; item data = the entry's index
+    QLabel* cPrv = nullptr;              // preview
+    std::array<QLabel*, 2> cLgd{};       // 1: "Preview"
     std::array<QPushButton*, 5> cBtn{};  // 0 Cancel, 1 Select, 2 Mirror X, 3 Mirror Y, 4 Delete
 
     const std::vector<ShapeEntry>& Entries() const { return entries_; }

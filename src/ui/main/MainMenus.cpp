@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include "model/extras/Shortcuts.h"
 #include "model/pattern/Steps.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
@@ -27,7 +28,6 @@
 #include "ui/main/PictureCommands.h"
 #include "ui/main/SelectionCommands.h"
 #include "ui/main/StepCommands.h"
-#include "model/extras/Shortcuts.h"
 
 namespace bw {
 namespace {

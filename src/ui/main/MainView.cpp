@@ -660,7 +660,10 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
                         const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
                                           (m & Qt::AltModifier ? 4 : 0);
                         const Qt::MouseButton b = mouse->button();
-                        const int button = b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+                        const int button = b == Qt::LeftButton     ? 1
+                                           : b == Qt::RightButton  ? 2
+                                           : b == Qt::MiddleButton ? 4
+                                                                   : 0;
                         if (const int slot = ShortcutSlot(shift, button)) {
                             shortcut_(slot);
                             return true;

@@ -51,8 +51,7 @@ bool SelectionCommands::ChooseShape() {
     AppContext& ctx = frame_.Context();
     {
         BusyScope busy;
-        SelShape dialog(ctx, &frame_.Window(), ctx.state.folders.Sub(QStringLiteral("Shapes")), shape_,
-                        chosenShape_);
+        SelShape dialog(ctx, &frame_.Window(), ctx.state.folders.Sub(QStringLiteral("Shapes")), shape_, chosenShape_);
         if (ctx.services.showModal) ctx.services.showModal(dialog);
         else dialog.exec();
     }

@@ -22,8 +22,8 @@ QByteArray Lines(std::initializer_list<const char*> lines) {
     return out;
 }
 
-const QByteArray Diamond = Lines({"3", "en:Diamond", "fr:Losange", "it:Rombo", "POLAR", "5", "0.5<0", "0.5<90",
-                                  "0.5<180", "0.5<270", "0.5<0"});
+const QByteArray Diamond = Lines(
+    {"3", "en:Diamond", "fr:Losange", "it:Rombo", "POLAR", "5", "0.5<0", "0.5<90", "0.5<180", "0.5<270", "0.5<0"});
 
 }  // namespace
 
@@ -106,7 +106,8 @@ TEST(Shapes, BadFilesFailAtTheLineBeingReadNeverACrash) {
 }
 
 TEST(Shapes, TheDisplayNameFollowsTheLanguageCode) {
-    EXPECT_EQ(ShapeDisplayName(Diamond, QStringLiteral("_diamond.txt"), QStringLiteral("fr")), QStringLiteral("Losange"));
+    EXPECT_EQ(ShapeDisplayName(Diamond, QStringLiteral("_diamond.txt"), QStringLiteral("fr")),
+              QStringLiteral("Losange"));
     EXPECT_EQ(ShapeDisplayName(Diamond, QStringLiteral("_diamond.txt"), QStringLiteral("it")), QStringLiteral("Rombo"));
     EXPECT_EQ(ShapeDisplayName(Diamond, QStringLiteral("_diamond.txt"), QStringLiteral("de")),
               QStringLiteral("(_diamond.txt)"));

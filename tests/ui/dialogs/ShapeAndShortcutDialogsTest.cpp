@@ -30,7 +30,8 @@ struct ShapeFolder {
     ShapeFolder() {
         env.state.catalog.LoadFile(env.program + QStringLiteral("/Languages/English.lng"));
         QDir().mkpath(folder);
-        WriteFile(folder + QStringLiteral("/_b.txt"), "2\r\nen:Bee\r\nfr:Abeille\r\nPOLAR\r\n3\r\n.5<0\r\n.5<120\r\n.5<240\r\n");
+        WriteFile(folder + QStringLiteral("/_b.txt"),
+                  "2\r\nen:Bee\r\nfr:Abeille\r\nPOLAR\r\n3\r\n.5<0\r\n.5<120\r\n.5<240\r\n");
         WriteFile(folder + QStringLiteral("/_a.txt"), "1\r\nen:Zed\r\nRELATIVE\r\n2\r\n0;0\r\n.5;.5\r\n");
         WriteFile(folder + QStringLiteral("/_c.txt"), "1\r\nen:Broken\r\nPOLAR\r\n9\r\n.5<0\r\n");
         WriteFile(folder + QStringLiteral("/_d.txt"), "1\r\nde:Ohne\r\nPOLAR\r\n2\r\n.5<0\r\n.5<90\r\n");

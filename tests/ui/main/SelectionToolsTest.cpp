@@ -13,8 +13,8 @@
 
 #include "model/extras/Selection.h"
 #include "model/extras/Shapes.h"
-#include "model/work/Operations.h"
 #include "model/text/Messages.h"
+#include "model/work/Operations.h"
 #include "support/Pictures.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
@@ -91,8 +91,8 @@ TEST(SelectionTools, FreeHandTakesPointsAndAppliesFromTheThirdOn) {
     EXPECT_FALSE(w.Button(0)->isEnabled());
     EXPECT_FALSE(w.Button(1)->isEnabled());
     const QSize v = w.View()->size();
-    const std::vector<QPoint> points = {{v.width() / 10, v.height() / 8}, {v.width() * 8 / 10, v.height() / 5},
-                                        {v.width() / 2, v.height() * 9 / 10}};
+    const std::vector<QPoint> points = {
+        {v.width() / 10, v.height() / 8}, {v.width() * 8 / 10, v.height() / 5}, {v.width() / 2, v.height() * 9 / 10}};
     // The first click draws nothing and no band follows yet; the second commits a segment.
     w.Click(points[0]);
     EXPECT_TRUE(w.Button(0)->isEnabled());
@@ -123,8 +123,8 @@ TEST(SelectionTools, FreeHandTakesPointsAndAppliesFromTheThirdOn) {
     w.Button(1)->click();
     EXPECT_EQ(w.main->View().ActiveTool(), ToolCode::None);
     EXPECT_FALSE(w.Panel(1)->isVisible());
-    EXPECT_TRUE(SamePicture(w.s.work.picture, w.Expected(SelectionKind::FreeHand, points, BackgroundMode::Outside,
-                                                         before)));
+    EXPECT_TRUE(
+        SamePicture(w.s.work.picture, w.Expected(SelectionKind::FreeHand, points, BackgroundMode::Outside, before)));
     EXPECT_FALSE(w.s.work.picture == before);
     EXPECT_FALSE(w.s.work.saved);
     w.Undo();
@@ -162,10 +162,9 @@ TEST(SelectionTools, RectangleEllipseAndShapeRemoveTheBackgroundAsChosen) {
         ASSERT_EQ(Index(w.main->View().ActiveTool()), c.index);
         const QSize v = w.View()->size();
         const std::vector<QPoint> points =
-            c.kind == SelectionKind::Shape ? std::vector<QPoint>{{v.width() / 2, v.height() / 2},
-                                                                 {v.width() / 2 + v.height() / 3, v.height() / 2}}
-                                           : std::vector<QPoint>{{v.width() * 7 / 8, v.height() * 6 / 7},
-                                                                 {v.width() / 6, v.height() / 5}};
+            c.kind == SelectionKind::Shape
+                ? std::vector<QPoint>{{v.width() / 2, v.height() / 2}, {v.width() / 2 + v.height() / 3, v.height() / 2}}
+                : std::vector<QPoint>{{v.width() * 7 / 8, v.height() * 6 / 7}, {v.width() / 6, v.height() / 5}};
         w.Click(points[0]);
         EXPECT_FALSE(w.Button(c.apply)->isEnabled());
         w.MoveTo(QPoint(5, 5));
@@ -277,12 +276,9 @@ TEST(RotationSelection, ClicksTurnTheAngleByStepsAndApplyRotatesOnce) {
         int angle;
     };
     const Click clicks[] = {
-        {Qt::LeftButton, Qt::ShiftModifier, -5},
-        {Qt::LeftButton, Qt::NoModifier, -6},
-        {Qt::RightButton, Qt::ControlModifier, -4},
-        {Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, 6},
-        {Qt::RightButton, Qt::AltModifier, 6},
-        {Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier, 6},
+        {Qt::LeftButton, Qt::ShiftModifier, -5},    {Qt::LeftButton, Qt::NoModifier, -6},
+        {Qt::RightButton, Qt::ControlModifier, -4}, {Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, 6},
+        {Qt::RightButton, Qt::AltModifier, 6},      {Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier, 6},
         {Qt::MiddleButton, Qt::NoModifier, 6},
     };
     for (const Click& c : clicks) {

@@ -22,8 +22,8 @@ struct PanelLayout {
 };
 
 constexpr PanelLayout Layouts[] = {
-    {ToolCode::FreeHand, "2001", 0, 0, 1, 6},   {ToolCode::Rectangle, "2002", 2, 1, 3, 7},
-    {ToolCode::Ellipse, "2003", 4, 2, 5, 8},    {ToolCode::Shape, "2006", 9, 99, 10, 11},
+    {ToolCode::FreeHand, "2001", 0, 0, 1, 6},     {ToolCode::Rectangle, "2002", 2, 1, 3, 7},
+    {ToolCode::Ellipse, "2003", 4, 2, 5, 8},      {ToolCode::Shape, "2006", 9, 99, 10, 11},
     {ToolCode::Rotation, "2007", -1, -1, 12, 13},
 };
 
@@ -39,12 +39,8 @@ constexpr double PanelHeight = 600, ControlTop = 255, ControlHeight = 300;
 
 SelectionPanels::SelectionPanels(AppContext& ctx, QWidget* client) : ctx_(ctx), client_(client) { Build(); }
 
-int SelectionPanels::Px(double twips) const {
-    return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX));
-}
-int SelectionPanels::Py(double twips) const {
-    return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY));
-}
+int SelectionPanels::Px(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelX)); }
+int SelectionPanels::Py(double twips) const { return static_cast<int>(std::lround(twips / ctx_.state.twipsPerPixelY)); }
 
 QPushButton* SelectionPanels::MakeButton(QWidget* panel, int index, const char* tag) {
     auto* b = new QPushButton(panel);

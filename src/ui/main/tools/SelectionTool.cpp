@@ -125,9 +125,7 @@ bool SelectionTool::MovePoints(int dx, int dy) {
 
 void FreeHandTool::Outline(QPainter& p, QPointF a, QPointF b) const { p.drawLine(a, b); }
 
-void RectangleTool::Outline(QPainter& p, QPointF a, QPointF b) const {
-    p.drawRect(QRectF(a, b).normalized());
-}
+void RectangleTool::Outline(QPainter& p, QPointF a, QPointF b) const { p.drawRect(QRectF(a, b).normalized()); }
 
 void EllipseTool::Outline(QPainter& p, QPointF a, QPointF b) const {
     const int cx = static_cast<int>(RoundHalfEven((b.x() + a.x()) / 2));
