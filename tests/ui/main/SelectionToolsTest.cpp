@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "model/extras/Selection.h"
 #include "model/extras/Shapes.h"
@@ -413,4 +414,34 @@ TEST(SaveShape, AFreeHandSelectionBecomesTheUsersNextShape) {
     Choose(*w.main, FileOp::SaveShape);
     EXPECT_EQ(w.env.prompter.asked.back().id, MsgShapeNotSaved);
     EXPECT_EQ(ListShapes(folder, ShapeSet::User, QStringLiteral("en")).size(), 1u);
+}
+
+TEST(SelectionTools, AnEllipseBandDrawsNothingUntilBothHalfAxesReachOne) {
+    Window w;
+    w.s.settings.crossHair = false;
+    Choose(*w.main, QStringLiteral("m_ToolsOpRB(3)"));
+    w.Click(QPoint(50, 50));
+    auto shown = [&] { return w.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage plain = w.main->View().State().view;
+    w.MoveTo(QPoint(50, 90));  // rx = 0
+    EXPECT_EQ(shown(), plain);
+    w.MoveTo(QPoint(51, 90));  // rx = round(0.5) = 0 (halves to even)
+    EXPECT_EQ(shown(), plain);
+    w.MoveTo(QPoint(53, 90));  // rx = round(1.5) = 2, ry = 20: an inverted ellipse
+    const QImage band = shown();
+    EXPECT_NE(band, plain);
+    // The band inverts what it covers, within the box of the ellipse around (52, 70).
+    int changed = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            if (band.pixel(x, y) == plain.pixel(x, y)) continue;
+            ++changed;
+            EXPECT_EQ(band.pixel(x, y), 0xFF000000u | (~plain.pixel(x, y) & 0xFFFFFF)) << x << "," << y;
+            EXPECT_TRUE(std::abs(x - 52) <= 3 && std::abs(y - 70) <= 21) << x << "," << y;
+        }
+    EXPECT_GT(changed, 30);
+    // Leaving the view erases the band.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.View(), &leave);
+    EXPECT_EQ(shown(), plain);
 }
