@@ -79,10 +79,11 @@ void RotateByAngle(PixelBuffer& picture, int degrees, const ImageProgress& progr
         }
         for (int k0 = 0; k0 < g.width; k0 += Tile) {
             const int k1 = std::min(k0 + Tile, g.width);
+            // 1 <= sx <= w and 1 <= sy <= h, each as one unsigned comparison.
             auto pixel = [&](float a, float b) {
-                const int sx = RoundEven(a), sy = RoundEven(b);
-                return (sx >= 1 && sx <= w && sy >= 1 && sy <= h)
-                           ? src[static_cast<std::size_t>(sy - 1) * w + static_cast<std::size_t>(sx - 1)]
+                const auto x = static_cast<unsigned>(RoundEven(a) - 1), y = static_cast<unsigned>(RoundEven(b) - 1);
+                return x < static_cast<unsigned>(w) && y < static_cast<unsigned>(h)
+                           ? src[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x]
                            : FillGrey;
             };
             int i = 0;
