@@ -89,6 +89,11 @@ int RunConvert(Context& c);
 int RunAuto(Context& c);
 int RunPalette(Context& c);
 int RunInfo(Context& c);
+// PreparationCommands.cpp
+int RunEffect(Context& c);
+int RunRotate(Context& c);
+int RunMirror(Context& c);
+int RunBackground(Context& c);
 // ProjectCommands.cpp
 bool IsProjectFileName(const QString& path);
 int RunProjectInfo(Context& c);
@@ -114,6 +119,26 @@ const std::vector<Command>& Commands() {
          "has more than 255.",
          {},
          RunCount},
+        {"effect",
+         "effect NAME IN OUT.bmp",
+         "Applies one picture effect of the Effect menu to IN and writes OUT.bmp. NAME is filter,\n"
+         "sharpen, add-black-contours, only-black-contours, add-contours, only-contours, red,\n"
+         "blue, sepia, gold, pink, brown, contrast+, contrast-, brightness+ or brightness-.",
+         {},
+         RunEffect},
+        {"rotate",
+         "rotate TURN IN OUT.bmp",
+         "Turns IN and writes OUT.bmp. TURN is ccw or cw for the exact quarter turns, or a whole\n"
+         "angle -90..90 other than 0 (positive: counter-clockwise) for the rotation onto a larger\n"
+         "picture whose uncovered corners are grey (128, 128, 128).",
+         {},
+         RunRotate},
+        {"mirror",
+         "mirror horizontal|vertical IN OUT.bmp",
+         "Mirrors IN, left and right exchanged (horizontal) or top and bottom (vertical), and\n"
+         "writes OUT.bmp.",
+         {},
+         RunMirror},
         {"size",
          "size PERCENT IN OUT.bmp",
          "Adjust size: shrinks the picture IN to PERCENT of its size with the area-averaging\n"
@@ -121,6 +146,16 @@ const std::vector<Command>& Commands() {
          "this picture (the longer side at most 999 and at least 10 stitches).",
          {},
          RunSize},
+        {"background",
+         "background MODE SHAPE COORDS IN OUT.bmp",
+         "Removes the background of IN: paints grey (128, 128, 128) outside the area (MODE\n"
+         "outside), outside it and then crops to the area's box (crop), or inside it (inside),\n"
+         "and writes OUT.bmp. SHAPE rect or ellipse takes COORDS x1,y1,x2,y2 (two opposite\n"
+         "corners; the ellipse is inscribed in their rectangle); polygon takes x1,y1,x2,y2,x3,y3,...\n"
+         "(filled by the even-odd rule). Coordinates are picture pixels from 0 at the top left; a\n"
+         "left or top edge lies in the area, a right or bottom edge does not.",
+         {},
+         RunBackground},
         {"reduce",
          "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
          "Reduces IN to at most N colours (3..255) through the image converter, in grey shades\n"

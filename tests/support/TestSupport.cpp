@@ -50,7 +50,7 @@ TestEnvironment::TestEnvironment() {
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     const QString built = QStringLiteral(BW_PROGRAM_FOLDER);
-    for (const char* sub : {"Languages", "Sounds", "Tables", "Palettes", "Templates", "Textures", "Samples"})
+    for (const char* sub : {"Languages", "Sounds", "Tables", "Palettes", "Templates", "Textures", "Samples", "Shapes"})
         CopyFolder(built + QLatin1Char('/') + QLatin1String(sub), program + QLatin1Char('/') + QLatin1String(sub));
 }
 

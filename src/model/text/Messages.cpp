@@ -43,6 +43,7 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgThreadTableFull: w.text = c.LookupText(0x7120, {QStringLiteral("255")}); break;
         case MsgEditorUndoNotKept: w.text = c.LookupText(0x7121, {t1}); break;
         case MsgEditorUndoLost: w.text = c.LookupText(0x7122, {t1}); break;
+        case MsgShapeNotSaved: w.text = c.LookupText(0x7130, {t1}); break;
         case MsgGreeting: w.text = c.LookupText(0x7103, {QStringLiteral("Brindlewax Pic")}); break;
         case MsgUpdateFailed: w.text = c.LookupText(0x6FFB); break;
         case MsgUpdateNone: w.text = c.LookupText(0x6FFA); break;

@@ -34,6 +34,7 @@ enum MessageId : int {
     MsgStepNotSaved = 16,
     MsgPaletteUnusable = 17,
     MsgPicturePartial = 18,
+    MsgShapeNotSaved = 30,
     MsgGreeting = 93,
     // The pattern editor: a thread table already full; its undo memory not written or not read.
     MsgThreadTableFull = 40,

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/Shared.h"
+#include "image/Effects.h"
 #include "image/IsolatedStitches.h"
 #include "image/Resize.h"
 #include "model/convert/ColourCount.h"
@@ -349,6 +350,84 @@ StepMove FinishPatternEdit(Work& work, const WorkEnv& env, EditResult result, bo
         work.saved = savedBefore;
     }
     return move;
+namespace {
+
+// A picture change as every preparation command makes it: refused without a picture, otherwise
+// the step first, then the change on the picture, then the work unsaved.
+template <typename Change>
+OpResult ChangePicture(Work& work, Change change) {
+    if (work.picture.Empty()) return OpResult::Refused(QStringLiteral("there is no picture"));
+    QString why;
+    if (!RecordStep(work, false, true, why)) return StepNotSaved(why);
+    change(work.picture);
+    work.saved = false;
+    return {};
+}
+
+}  // namespace
+
+bool IsPictureEffect(int index) {
+    return (index >= 0 && index <= 5) || (index >= 11 && index <= 16) || index == 21 || index == 22 || index == 31 ||
+           index == 32;
+}
+
+OpResult ApplyEffect(Work& work, PictureEffect effect, const Progress& progress) {
+    const int index = static_cast<int>(effect);
+    if (!IsPictureEffect(index)) return OpResult::Refused(QStringLiteral("no effect %1").arg(index));
+    if (effect == PictureEffect::Filter) return SmoothPicture(work, progress);
+    if (index <= 5) return ContourEffect(work, index, progress);
+    if (index <= 16) return TintPicture(work, index - 10, progress);
+    switch (effect) {
+        case PictureEffect::ContrastUp: return ToneStep(work, 1, progress);
+        case PictureEffect::ContrastDown: return ToneStep(work, -1, progress);
+        case PictureEffect::BrightnessUp: return ToneStep(work, 2, progress);
+        default: return ToneStep(work, -2, progress);
+    }
+}
+
+OpResult SmoothPicture(Work& work, const Progress& progress) {
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::SmoothPicture(p, progress); });
+}
+
+OpResult ContourEffect(Work& work, int mode, const Progress& progress) {
+    if (mode < 1 || mode > 5) return OpResult::Refused(QStringLiteral("no contour effect %1").arg(mode));
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::ContourEffect(p, mode, progress); });
+}
+
+OpResult TintPicture(Work& work, int tint, const Progress& progress) {
+    if (tint < 1 || tint > 6) return OpResult::Refused(QStringLiteral("no tint %1").arg(tint));
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::TintPicture(p, tint, progress); });
+}
+
+OpResult ToneStep(Work& work, int step, const Progress& progress) {
+    if (step == 0 || step < -2 || step > 2) return OpResult::Refused(QStringLiteral("no tone step %1").arg(step));
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::ToneStep(p, step, progress); });
+}
+
+OpResult RotateQuarter(Work& work, Turn turn, const Progress& progress) {
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::RotateQuarter(p, turn, progress); });
+}
+
+OpResult RotateByAngle(Work& work, int degrees, const Progress& progress) {
+    if (degrees == 0 || degrees < -90 || degrees > 90)
+        return OpResult::Refused(QStringLiteral("the angle must be -90..90 and not 0, not %1").arg(degrees));
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::RotateByAngle(p, degrees, progress); });
+}
+
+OpResult MirrorPicture(Work& work, bool vertical, const Progress& progress) {
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::MirrorPicture(p, vertical, progress); });
+}
+
+OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, const Progress& progress,
+                          bool* cropped) {
+    if (cropped) *cropped = false;
+    return ChangePicture(work, [&](PixelBuffer& p) {
+        FillRegion(p, area, mode == BackgroundMode::Inside, progress);
+        if (mode == BackgroundMode::OutsideAndCrop) {
+            const bool cut = CropPicture(p, area.Box());
+            if (cropped) *cropped = cut;
+        }
+    });
 }
 
 }  // namespace bw

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "image/Region.h"
+#include "image/Rotate.h"
 #include "model/convert/ColourReduction.h"
 #include "model/palette/Conversion.h"
 #include "model/palette/DistinctThreads.h"
@@ -192,5 +194,54 @@ struct InfoChanges {
 };
 OpResult SetFileInformation(const WorkEnv& env, const QString& path, const InfoChanges& changes,
                             PatternInfo* stored = nullptr);
+// Picture preparation (Parts 3.3, 3.5, 3.6). Each records its step first (discarding the later
+// steps), changes the picture by its floor-2 operation and marks the work unsaved; a work
+// without a picture, or an argument out of range, is refused before anything is touched.
+
+// The effects of the Effect menu; the values are the menu's indices (m_Effect).
+enum class PictureEffect : int {
+    Filter = 0,
+    Sharpen = 1,
+    AddBlackContours = 2,
+    OnlyBlackContours = 3,
+    AddContours = 4,
+    OnlyContours = 5,
+    Red = 11,
+    Blue = 12,
+    Sepia = 13,
+    Gold = 14,
+    Pink = 15,
+    Brown = 16,
+    ContrastUp = 21,
+    ContrastDown = 22,
+    BrightnessUp = 31,
+    BrightnessDown = 32,
+};
+// Whether `index` is an effect of the menu (the separators 10, 20, 30 are not).
+bool IsPictureEffect(int index);
+OpResult ApplyEffect(Work& work, PictureEffect effect, const Progress& progress = {});
+// The same, one operation per kind: the filter, contours 1..5, tints 1..6, tone steps -2..2.
+OpResult SmoothPicture(Work& work, const Progress& progress = {});
+OpResult ContourEffect(Work& work, int mode, const Progress& progress = {});
+OpResult TintPicture(Work& work, int tint, const Progress& progress = {});
+OpResult ToneStep(Work& work, int step, const Progress& progress = {});
+
+// Rotate menu and rotation selection: a quarter turn, or a whole angle -90..90 other than 0.
+OpResult RotateQuarter(Work& work, Turn turn, const Progress& progress = {});
+OpResult RotateByAngle(Work& work, int degrees, const Progress& progress = {});
+// Mirror hor / Mirror ver.
+OpResult MirrorPicture(Work& work, bool vertical, const Progress& progress = {});
+
+// Background removal: the mode list of the selection panels.
+enum class BackgroundMode : int {
+    OutsideAndCrop = 0,  // fill the outside, then crop to the area's box
+    Outside = 1,         // fill the outside
+    Inside = 2,          // fill the inside
+};
+// Fills the outside (or the inside) of `area` (picture pixels) with FillGrey and, for
+// OutsideAndCrop, crops the picture to the area's box cut to the picture (no crop when that is
+// empty). `cropped` tells whether the picture was cut.
+OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, const Progress& progress = {},
+                          bool* cropped = nullptr);
 
 }  // namespace bw

@@ -32,6 +32,7 @@
 #include "ui/main/MainView.h"
 #include "ui/main/OptionCommands.h"
 #include "ui/main/PictureCommands.h"
+#include "ui/main/SelectionCommands.h"
 #include "ui/main/StepCommands.h"
 
 namespace bw {
@@ -56,6 +57,7 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     files_->SetReplayStarter([this] { demo_->Start(); });
     edit_ = std::make_unique<EditCommands>(*frame_);
     ctx_.services.swatchSlots = [view = view_.get()](int slot, SwatchList* list) { view->SetSwatchSlot(slot, list); };
+    selection_ = std::make_unique<SelectionCommands>(*frame_);
     Load(arguments);
 }
 
@@ -120,6 +122,8 @@ void Main::Load(const QStringList& arguments) {
     // 13-14. The configuration and the language.
     ReadConfiguration(s.folders.configFile, s.settings, s.screen);
     view_->Build();
+    selection_->Build();
+    view_->SetShortcutHandler([this](int slot) { menus_->RunShortcut(slot); });
     cD0Tim = new QTimer(this);
     cD0Tim->setObjectName(QStringLiteral("cD0Tim"));
     cD0Tim->setInterval(10);
@@ -127,6 +131,7 @@ void Main::Load(const QStringList& arguments) {
     menus_->Build();
     menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); },
                      [this](int index) { help_->Run(index); }, [this] { edit_->EditPattern(); }});
+    menus_->Connect({*files_, *picture_, *steps_, *options_, *selection_, [this] { QuitRequest(); }});
     options_->LoadLanguage();
     LoadWindowTexture(s);
 

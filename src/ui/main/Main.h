@@ -24,6 +24,7 @@ class MainMenus;
 class MainView;
 class OptionCommands;
 class PictureCommands;
+class SelectionCommands;
 class StepCommands;
 
 class Main : public QMainWindow {
@@ -41,6 +42,7 @@ public:
     HelpCommands& Help() { return *help_; }
     DemoMode& Demo() { return *demo_; }
     EditCommands& Edit() { return *edit_; }
+    SelectionCommands& Selection() { return *selection_; }
 
     const Fader& Fade() const { return fader_; }
     // The main window's geometry in twips (left, top, width, height).
@@ -78,6 +80,8 @@ private:
     bool automaticCheckDone_ = false;  // the update check of start-up runs once a run
     QTimer* cD0Tim = nullptr;          // the 10 ms timer
     std::unique_ptr<EditCommands> edit_;
+    std::unique_ptr<SelectionCommands> selection_;
+    QTimer* cD0Tim = nullptr;  // the 10 ms timer
     Fader fader_;
     bool snapping_ = false;
     bool loaded_ = false;

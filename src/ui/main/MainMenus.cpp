@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include "model/extras/Shortcuts.h"
 #include "model/pattern/Steps.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
@@ -26,6 +27,7 @@
 #include "ui/main/MenuIndices.h"
 #include "ui/main/OptionCommands.h"
 #include "ui/main/PictureCommands.h"
+#include "ui/main/SelectionCommands.h"
 #include "ui/main/StepCommands.h"
 
 namespace bw {
@@ -267,6 +269,13 @@ void MainMenus::Build() {
         PlaySound(ctx_, Sound::CommandStarts);
         if (commands_) commands_->options.ChooseThreadTexture();
     });
+    connect(m_Textr[2], &QAction::triggered, this, [this] { PlaySound(ctx_, Sound::CommandStarts); });
+    // Opening a Tools submenu counts as a click on its title: the active tool closes first.
+    for (ToolsOp i : {ToolsOp::RemoveBackground, ToolsOp::Rotate, ToolsOp::Effect})
+        connect(m_ToolsOp[Index(i)]->menu(), &QMenu::aboutToShow, this, [this] {
+            CloseTool();
+            PlaySound(ctx_, Sound::CommandStarts);
+        });
     view_.SetToolsMenu(m_Tools->menuAction());
 }
 
@@ -275,6 +284,9 @@ void MainMenus::Connect(MenuCommands commands) {
     ConnectArray(this, m_FileOp, &MainMenus::OnFileOp);
     ConnectArray(this, m_Blank, &MainMenus::OnBlank);
     ConnectArray(this, m_ToolsOp, &MainMenus::OnToolsOp);
+    ConnectArray(this, m_ToolsOpRB, &MainMenus::OnToolsOpRB);
+    ConnectArray(this, m_ToolsRot, &MainMenus::OnToolsRot);
+    ConnectArray(this, m_Effect, &MainMenus::OnEffect);
     ConnectArray(this, m_OptionOpt, &MainMenus::OnOptionOpt);
     ConnectArray(this, m_ProjCmp, &MainMenus::OnProjCmp);
     ConnectArray(this, m_Zoom, &MainMenus::OnZoom);
@@ -402,6 +414,7 @@ void MainMenus::OnFileOp(int index) {
         case FileOp::SavePatternAs: file.SavePatternAs(); break;
         case FileOp::ViewAndPrint: file.ViewAndPrint(); break;
         case FileOp::ExportPatternOxs: file.ExportPatternOxs(); break;
+        case FileOp::SaveShape: commands_->selection.SaveShape(); break;
         case FileOp::Quit: commands_->quit(); break;
         default: break;
     }
@@ -412,9 +425,74 @@ void MainMenus::OnBlank(int index) {
     commands_->file.BlankProject(index);
 }
 
+void MainMenus::CloseTool() {
+    if (view_.ActiveTool() == ToolCode::None) return;
+    view_.EndTool();
+    view_.RedrawView();
+}
+
+bool MainMenus::Shown(const std::map<int, QAction*>& array, int index) const {
+    const auto it = array.find(index);
+    return it != array.end() && it->second->isVisible() && it->second->isEnabled();
+}
+
+void MainMenus::RunShortcut(int slot) {
+    AppState& s = ctx_.state;
+    if (slot < 1 || slot > 6 || s.automaticUpdateCheck) return;
+    const int code = s.settings.shortcuts[std::size_t(slot - 1)];
+    const bool background = Shown(m_ToolsOp, Index(ToolsOp::RemoveBackground));
+    const bool rotate = Shown(m_ToolsOp, Index(ToolsOp::Rotate));
+    switch (code) {
+        case ShortcutFreeHand:
+        case ShortcutRectangle:
+        case ShortcutEllipse:
+            if (background && Index(view_.ActiveTool()) != code) OnToolsOpRB(code);
+            break;
+        case ShortcutShape:
+            if (background) OnToolsOpRB(Index(ToolCode::Shape));
+            break;
+        case ShortcutRotateCcw:
+            if (rotate) OnToolsRot(1);
+            break;
+        case ShortcutRotateCw:
+            if (rotate) OnToolsRot(13);
+            break;
+        case ShortcutRotationSelection:
+            if (rotate) OnToolsRot(15);
+            break;
+        case ShortcutMirrorHorizontal:
+        case ShortcutMirrorVertical:
+        case ShortcutAdjustSize:
+        case ShortcutReduceColours:
+        case ShortcutConvert:
+        case ShortcutEditPattern:
+        case ShortcutEditInformation: {
+            const int index = code == ShortcutAdjustSize        ? Index(ToolsOp::AdjustSize)
+                              : code == ShortcutReduceColours   ? Index(ToolsOp::ReduceColours)
+                              : code == ShortcutConvert         ? Index(ToolsOp::ConvertToPattern)
+                              : code == ShortcutEditPattern     ? Index(ToolsOp::EditPattern)
+                              : code == ShortcutEditInformation ? Index(ToolsOp::EditInformation)
+                                                                : code - 12;  // 21, 22: items 9, 10
+            if (Shown(m_ToolsOp, index)) OnToolsOp(index);
+            break;
+        }
+        case ShortcutZoomExtents:
+        case ShortcutZoom100:
+        case ShortcutZoom150:
+        case ShortcutZoom200: OnZoom(code - ShortcutZoomExtents); break;
+        case ShortcutGlassWeaker:
+            if (s.settings.magnifyIndex >= 2) view_.SetMagnifier(s.settings.magnifyIndex - 1);
+            break;
+        case ShortcutGlassStronger:
+            if (s.settings.magnifyIndex <= 8) view_.SetMagnifier(s.settings.magnifyIndex + 1);
+            break;
+        default: break;
+    }
+}
+
 void MainMenus::OnToolsOp(int index) {
     // Every Tools command first closes the active tool.
-    view_.EndTool();
+    CloseTool();
     // Undo and Redo play their own sound, and none when there is nothing to move to.
     switch (static_cast<ToolsOp>(index)) {
         case ToolsOp::Undo: commands_->steps.Undo(); return;
@@ -430,6 +508,8 @@ void MainMenus::OnToolsOp(int index) {
         case ToolsOp::EditPattern:
             if (commands_->editPattern) commands_->editPattern();
             break;
+        case ToolsOp::MirrorHorizontal: commands_->picture.Mirror(false); break;
+        case ToolsOp::MirrorVertical: commands_->picture.Mirror(true); break;
         default: break;
     }
 }
@@ -442,6 +522,32 @@ void MainMenus::OnHelpOp(int index) {
 void MainMenus::EnableTopMenus(bool on) {
     for (QMenu* m : {m_File, m_Tools, m_Options, m_Help}) m->menuAction()->setEnabled(on);
 }
+void MainMenus::OnToolsOpRB(int index) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->selection.ChooseTool(index);
+}
+
+void MainMenus::OnToolsRot(int index) {
+    // Like every Tools command, a rotation first closes the active tool.
+    CloseTool();
+    PlaySound(ctx_, Sound::CommandStarts);
+    if (index != 15) {
+        commands_->picture.Rotate(index);
+        return;
+    }
+    // The rotation selection turns the cross hair on, and it stays on.
+    ctx_.state.settings.crossHair = true;
+    TickOptions();
+    commands_->selection.EnterRotation();
+}
+
+void MainMenus::OnEffect(int index) {
+    CloseTool();
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->picture.Effect(index);
+}
+
+void MainMenus::OnHelpOp(int /*index*/) { PlaySound(ctx_, Sound::CommandStarts); }
 
 void MainMenus::OnOptionOpt(int index) {
     PlaySound(ctx_, Sound::CommandStarts);

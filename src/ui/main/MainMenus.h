@@ -21,6 +21,7 @@ class FileCommands;
 class MainView;
 class OptionCommands;
 class PictureCommands;
+class SelectionCommands;
 class StepCommands;
 
 // The command groups the handlers call.
@@ -29,6 +30,7 @@ struct MenuCommands {
     PictureCommands& picture;
     StepCommands& steps;
     OptionCommands& options;
+    SelectionCommands& selection;
     std::function<void()> quit;
     std::function<void(int)> help;  // a Help menu item by its index
     std::function<void()> editPattern;
@@ -64,6 +66,10 @@ public:
     // The four top menus File, Tools, Options and Help (off while the step replay runs).
     void EnableTopMenus(bool on);
 
+    // A click on the view with modifier keys (no tool active): the action of the shortcut
+    // table's slot 1..6, run as its menu item would be, when that item is shown.
+    void RunShortcut(int slot);
+
 protected:
     // Alt pressed and released alone, or F10, opens the first menu of the bar, whether or not
     // the captions show their access keys.
@@ -71,9 +77,15 @@ protected:
 
 private:
     void OpenMenuBar();
+    // SetSelectionTool(0) before a Tools command: the panel goes and the view takes its room.
+    void CloseTool();
+    bool Shown(const std::map<int, QAction*>& array, int index) const;
     void OnFileOp(int index);
     void OnBlank(int index);
     void OnToolsOp(int index);
+    void OnToolsOpRB(int index);
+    void OnToolsRot(int index);
+    void OnEffect(int index);
     void OnOptionOpt(int index);
     void OnLang(int index);
     void OnTex(int index);

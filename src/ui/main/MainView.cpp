@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "base/Shared.h"
+#include "model/extras/Shortcuts.h"
 #include "model/pattern/PatternModel.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
@@ -310,6 +311,19 @@ void MainView::SetTool(std::unique_ptr<Tool> tool) {
     if (tool_) tool_->Activate();
 }
 
+void MainView::RepaintView(const QRect& area) {
+    QLabel* view = cD0Prv[1];
+    if (area.isEmpty()) view->update();
+    else view->update(area);
+}
+
+QSize MainView::ViewSize() const { return cD0Prv[1]->size(); }
+
+void MainView::SetMagnifier(int magnifyIndex) {
+    ctx_.state.settings.magnifyIndex = Clamp(magnifyIndex, 1, 9);
+    cD0GLF->setCurrentRow(ctx_.state.settings.magnifyIndex - 1);
+}
+
 QWidget* MainView::OwnerWidget() { return &window_; }
 
 void MainView::SetSwatchSlot(int slot, SwatchList* list) {
@@ -407,7 +421,10 @@ void MainView::LayoutMainWindow() {
     const int panelTop = PxY(t0 + (s.settings.magnifyingGlass ? 3300 : 0));
     cD0Prv[2]->setGeometry(column, panelTop, PxX(3000), cD0Prv[2]->height());
     eD0Lgd[0]->setGeometry(column, panelTop + cD0Prv[2]->height() + PxY(30), PxX(3000), eD0Lgd[0]->height());
-    if (tool_) tool_->Relayout(1.0f);
+    if (tool_) {
+        tool_->WindowResized();
+        tool_->Relayout(1.0f);
+    }
     RedrawView();
 }
 
@@ -641,8 +658,26 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
             }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease: {
-                if (!tool_) break;
                 auto* mouse = static_cast<QMouseEvent*>(event);
+                if (!tool_) {
+                    if (type == QEvent::MouseButtonPress && shortcut_) {
+                        // Shift 1, Ctrl 2, Alt 4; left 1, right 2, middle 4.
+                        const Qt::KeyboardModifiers m = mouse->modifiers();
+                        const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                          (m & Qt::AltModifier ? 4 : 0);
+                        const Qt::MouseButton b = mouse->button();
+                        const int button = b == Qt::LeftButton     ? 1
+                                           : b == Qt::RightButton  ? 2
+                                           : b == Qt::MiddleButton ? 4
+                                                                   : 0;
+                        if (const int slot = ShortcutSlot(shift, button)) {
+                            shortcut_(slot);
+                            return true;
+                        }
+                    }
+                    break;
+                }
+                pressModifiers_ = mouse->modifiers();
                 return type == QEvent::MouseButtonPress ? tool_->Press(mouse->position(), mouse->button())
                                                         : tool_->Release(mouse->position(), mouse->button());
             }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ui/common/Shell.h"
@@ -75,6 +76,21 @@ public:
     void EndTool() { SetTool(nullptr); }
     ToolCode ActiveTool() const { return tool_ ? tool_->Code() : ToolCode::None; }
     int ToolPoints() const { return tool_ ? tool_->PointCount() : 0; }
+    Tool* CurrentTool() const { return tool_.get(); }
+    // The modifier keys held at the last press on the view (the rotation selection's steps).
+    Qt::KeyboardModifiers PressModifiers() const { return pressModifiers_; }
+    // A press on the view with a modifier key while no tool is active runs the mouse shortcut of
+    // its slot (1..6) through this handler.
+    void SetShortcutHandler(std::function<void(int)> handler) { shortcut_ = std::move(handler); }
+    // Repaints the view's overlays in `area` (the whole view when empty); the picture is not
+    // drawn again.
+    void RepaintView(const QRect& area = QRect());
+    // The view's size in px (the selection's points are in its pixels).
+    QSize ViewSize() const;
+    // The client area, where the selection panels dock.
+    QWidget* ClientArea() const { return client; }
+    // The magnifier one step weaker or stronger (MagnifyX 1..9), its factor selected in cD0GLF.
+    void SetMagnifier(int magnifyIndex);
 
     const MainViewState& State() const { return state_; }
 
@@ -106,6 +122,8 @@ private:
     QMainWindow& window_;
     MainViewState state_;
     std::unique_ptr<Tool> tool_;
+    Qt::KeyboardModifiers pressModifiers_;
+    std::function<void(int)> shortcut_;
     bool loaded_ = false;
     QAction* toolsMenu_ = nullptr;
 

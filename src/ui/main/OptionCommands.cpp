@@ -7,6 +7,8 @@
 #include "ui/common/Look.h"
 #include "ui/common/Services.h"
 #include "ui/dialogs/SelTexture.h"
+#include "ui/common/Services.h"
+#include "ui/dialogs/ShCuts.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainView.h"
@@ -49,6 +51,13 @@ void OptionCommands::Switch(int index) {
             view.RedrawView();
             return;
         case OptionOpt::StayOpen: st.stayOpen = !st.stayOpen; break;
+        case OptionOpt::Shortcuts: {
+            ShCuts dialog(frame_.Context(), &frame_.Window());
+            if (frame_.Context().services.showModal) frame_.Context().services.showModal(dialog);
+            else dialog.exec();
+            frame_.Window().update();
+            return;
+        }
         case OptionOpt::ShowGrid:
             st.showGrid = !st.showGrid;
             menus_.TickOptions();

@@ -121,4 +121,33 @@ void PictureCommands::ConvertToPattern() {
     });
 }
 
+void PictureCommands::Rotate(int index) {
+    Work& work = frame_.Context().state.work;
+    if (index == 1 || index == 13) {
+        const Turn turn = index == 1 ? Turn::CounterClockwise : Turn::Clockwise;
+        frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return RotateQuarter(work, turn, frame_.Progress()); });
+        return;
+    }
+    // 2..6: 75, 60, 45, 30, 15 counter-clockwise; 8..12: 15, 30, 45, 60, 75 clockwise.
+    if (index >= 2 && index <= 6) RotateBy(15 * (7 - index));
+    else if (index >= 8 && index <= 12) RotateBy(-15 * (index - 7));
+}
+
+void PictureCommands::RotateBy(int degrees) {
+    Work& work = frame_.Context().state.work;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return RotateByAngle(work, degrees, frame_.Progress()); });
+}
+
+void PictureCommands::Mirror(bool vertical) {
+    Work& work = frame_.Context().state.work;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return MirrorPicture(work, vertical, frame_.Progress()); });
+}
+
+void PictureCommands::Effect(int index) {
+    if (!IsPictureEffect(index)) return;
+    Work& work = frame_.Context().state.work;
+    frame_.RunPictureCommand(StepFirst::ByOperation,
+                             [&] { return ApplyEffect(work, static_cast<PictureEffect>(index), frame_.Progress()); });
+}
+
 }  // namespace bw

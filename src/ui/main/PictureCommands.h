@@ -1,5 +1,6 @@
-// The Tools menu's commands on the picture: Adjust size, Reduce colours and Convert to pattern.
-// Each asks in its dialog, then runs its change in the command frame.
+// The Tools menu's commands on the picture: Adjust size, Reduce colours and Convert to pattern,
+// each asking in its dialog first, and the rotations, mirrors and effects, which ask nothing.
+// Each runs its change in the command frame.
 #pragma once
 
 namespace bw {
@@ -13,6 +14,12 @@ public:
     void AdjustSize();        // Tools item 14
     void ReduceColours();     // Tools item 15
     void ConvertToPattern();  // Tools item 99
+    // m_ToolsRot 1..13: the quarter turns (1 ccw, 13 cw) and the angles 75..15 ccw, 15..75 cw.
+    void Rotate(int index);
+    // The angle rotation of the rotation selection (its Apply).
+    void RotateBy(int degrees);
+    void Mirror(bool vertical);  // Tools items 9 and 10
+    void Effect(int index);      // m_Effect, by its indices
 
 private:
     CommandFrame& frame_;

@@ -36,6 +36,9 @@ public:
     // The view was laid out again; its scale changed by `scaleRatio` (new / previous), 1 when
     // only the window's layout moved. The tool rescales its points and places its panel.
     virtual void Relayout(float /*scaleRatio*/) {}
+    // The window was resized: the tool lays its panel out afresh (a selection panel's mode list
+    // goes back to its first item; the points stay).
+    virtual void WindowResized() {}
 
     // The number of points of the selection (the availability of Save shape reads it).
     virtual int PointCount() const { return 0; }
