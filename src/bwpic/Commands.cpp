@@ -223,11 +223,6 @@ const std::vector<Command>& Commands() {
          "all; its threads, stitches and steps are kept.",
          {{"--title", true}, {"--author", true}, {"--rights", true}, {"--website", true}, {"--notes", true}},
          RunInfoCommand},
-         "picture, its threads when converted, and its pattern information.",
-         {},
-         [](Context& c) {
-             return c.args.size() == 1 && IsProjectFileName(c.args[0]) ? RunProjectInfo(c) : RunInfo(c);
-         }},
         {"chart",
          "chart IN.uxs|IN.oxs OUT.pdf [--per-page N] [--bw] [--paper a4|letter]",
          "Writes the printable chart of the pattern IN as OUT.pdf: a cover with the texts, a\n"

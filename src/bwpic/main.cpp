@@ -39,22 +39,6 @@ const Option* FindOption(const Command& command, const QString& name) {
 
 }  // namespace
 
-// The chart is drawn with fonts, which need the graphical application object (on the
-// offscreen platform, so no display is needed).
-bool DrawsPages(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "chart") == 0) return true;
-    return false;
-}
-
-int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> app;
-    if (DrawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
 // The toolkit's warnings (a picture library complaining about a damaged file, ...) would come
 // before bwpic's own line and confuse it; they are shown only when BWPIC_DEBUG is set.
 static void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -62,9 +46,23 @@ static void QuietMessages(QtMsgType type, const QMessageLogContext& context, con
         std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
 }
 
+// The chart is drawn with fonts, which need the graphical application object (on the
+// offscreen platform, so no display is needed).
+static bool DrawsPages(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "chart") == 0) return true;
+    return false;
+}
+
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietMessages);
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (DrawsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList all = QCoreApplication::arguments();
     all.removeFirst();
 

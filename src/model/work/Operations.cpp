@@ -350,6 +350,8 @@ StepMove FinishPatternEdit(Work& work, const WorkEnv& env, EditResult result, bo
         work.saved = savedBefore;
     }
     return move;
+}
+
 namespace {
 
 // A picture change as every preparation command makes it: refused without a picture, otherwise

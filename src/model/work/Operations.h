@@ -194,7 +194,7 @@ struct InfoChanges {
 };
 OpResult SetFileInformation(const WorkEnv& env, const QString& path, const InfoChanges& changes,
                             PatternInfo* stored = nullptr);
-// Picture preparation (Parts 3.3, 3.5, 3.6). Each records its step first (discarding the later
+// Picture preparation. Each records its step first (discarding the later
 // steps), changes the picture by its floor-2 operation and marks the work unsaved; a work
 // without a picture, or an argument out of range, is refused before anything is touched.
 

@@ -1,4 +1,4 @@
-// The shape dialog (Part 3.4): the program's or the user's shapes listed by their names in the
+// The shape dialog: the program's or the user's shapes listed by their names in the
 // current language, a preview of the chosen one, mirrors in X and Y, deleting a user's shape,
 // Select and Cancel. The loaded shape and the chosen entry are the caller's and outlive the
 // dialog; a Cancel leaves the chosen entry 0.

@@ -1,4 +1,4 @@
-// The mouse shortcut dialog (Part 7.1): one list per modifier-and-button combination, each
+// The mouse shortcut dialog: one list per modifier-and-button combination, each
 // offering the commands a click on the picture can run. A choice goes into the settings' table
 // at once; there is no cancel.
 #pragma once

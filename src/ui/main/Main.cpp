@@ -61,8 +61,8 @@ Main::Main(AppContext& ctx, const QStringList& arguments) : ctx_(ctx) {
     Load(arguments);
 }
 
-Main::~Main() { ctx_.services.swatchSlots = nullptr; }
 Main::~Main() {
+    ctx_.services.swatchSlots = nullptr;
     if (InstalledLook() == &ctx_.state) InstallLook(nullptr, nullptr);
 }
 
@@ -129,9 +129,8 @@ void Main::Load(const QStringList& arguments) {
     cD0Tim->setInterval(10);
     connect(cD0Tim, &QTimer::timeout, this, &Main::Tick);
     menus_->Build();
-    menus_->Connect({*files_, *picture_, *steps_, *options_, [this] { QuitRequest(); },
+    menus_->Connect({*files_, *picture_, *steps_, *options_, *selection_, [this] { QuitRequest(); },
                      [this](int index) { help_->Run(index); }, [this] { edit_->EditPattern(); }});
-    menus_->Connect({*files_, *picture_, *steps_, *options_, *selection_, [this] { QuitRequest(); }});
     options_->LoadLanguage();
     LoadWindowTexture(s);
 

@@ -81,7 +81,6 @@ private:
     QTimer* cD0Tim = nullptr;          // the 10 ms timer
     std::unique_ptr<EditCommands> edit_;
     std::unique_ptr<SelectionCommands> selection_;
-    QTimer* cD0Tim = nullptr;  // the 10 ms timer
     Fader fader_;
     bool snapping_ = false;
     bool loaded_ = false;

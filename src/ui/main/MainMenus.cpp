@@ -522,6 +522,7 @@ void MainMenus::OnHelpOp(int index) {
 void MainMenus::EnableTopMenus(bool on) {
     for (QMenu* m : {m_File, m_Tools, m_Options, m_Help}) m->menuAction()->setEnabled(on);
 }
+
 void MainMenus::OnToolsOpRB(int index) {
     PlaySound(ctx_, Sound::CommandStarts);
     commands_->selection.ChooseTool(index);
@@ -546,8 +547,6 @@ void MainMenus::OnEffect(int index) {
     PlaySound(ctx_, Sound::CommandStarts);
     commands_->picture.Effect(index);
 }
-
-void MainMenus::OnHelpOp(int /*index*/) { PlaySound(ctx_, Sound::CommandStarts); }
 
 void MainMenus::OnOptionOpt(int index) {
     PlaySound(ctx_, Sound::CommandStarts);

@@ -1,4 +1,4 @@
-// The selection tools of the main view as commands (Parts 3.2 to 3.5): choosing a tool from the
+// The selection tools of the main view as commands: choosing a tool from the
 // Remove background menu (the shape dialog first for a shape), SetSelectionTool, the panels'
 // buttons, Apply of a selection (the background removal) and of the rotation selection, the
 // arrow keys that move a selection, and Save shape. The shape chosen in the dialog lives here

@@ -1,7 +1,7 @@
-// The rotation selection (Part 3.2, tool 999): clicks on the view turn the angle by steps (left
+// The rotation selection (tool 999): clicks on the view turn the angle by steps (left
 // button clockwise, right counter-clockwise; 1 degree, 5 with Shift, 2 with Ctrl, 10 with both,
 // nothing with Alt) within -90..90, and the cross hair turns with it. Apply on its panel rotates
-// the picture by the angle (Part 3.5).
+// the picture by the angle.
 #pragma once
 
 #include "ui/main/tools/SelectionTool.h"

@@ -1,4 +1,4 @@
-// What the four selection tools share (Part 3.2): the point list in view pixels, the clicks
+// What the four selection tools share: the point list in view pixels, the clicks
 // that add points, the rubber band that follows the pointer in invert mode, the committed
 // outline drawn 3 px wide, the rescaling when the view's scale changes, the moves by the arrow
 // keys, and the panel's enabled states. Each tool is one class below, differing in how many
