@@ -297,18 +297,7 @@ TEST(CompanionHandOff, ViewAndPrintStartsTheViewerAndWaitsForIt) {
 TEST(CompanionHandOff, ExportPatternAsOxsWritesWhatTheViewerReads) {
     WindowEnvironment env;
     auto main = env.StartMain();
-    AppState& s = env.state;
-    s.work.picture = PixelBuffer(4, 3, 0x102030);
-    s.work.picture.At(2, 2) = 0xFFFFFF;
-    s.work.pattern.PaletteCode = QStringLiteral("DMC");
-    s.work.pattern.ColourCount = 2;
-    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"),
-                                 11};
-    s.work.pattern.Threads[1] = {
-        0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
-    s.work.pattern.Converted = -1;
-    main->View().ShowThreadList();
-    main->Frame().BuildPatternModel();
+    ShowTwoThreadPattern(env, *main);
     ASSERT_TRUE(Item(*main, FileOp::ExportPatternOxs)->isEnabled());
 
     const QString path = env.Root() + QStringLiteral("/exported");

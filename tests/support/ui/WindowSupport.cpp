@@ -1,6 +1,8 @@
 #include "support/ui/WindowSupport.h"
 
+#include "ui/main/CommandFrame.h"
 #include "ui/main/Main.h"
+#include "ui/main/MainView.h"
 
 namespace bw::test {
 
@@ -31,6 +33,21 @@ WindowEnvironment::WindowEnvironment() {
 
 std::unique_ptr<Main> WindowEnvironment::StartMain(const QStringList& arguments) {
     return std::make_unique<Main>(ctx, arguments);
+}
+
+void ShowTwoThreadPattern(WindowEnvironment& env, Main& main) {
+    AppState& s = env.state;
+    s.work.picture = PixelBuffer(4, 3, 0x102030);
+    s.work.picture.At(2, 2) = 0xFFFFFF;
+    s.work.pattern.PaletteCode = QStringLiteral("DMC");
+    s.work.pattern.ColourCount = 2;
+    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"),
+                                 11};
+    s.work.pattern.Threads[1] = {
+        0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
+    s.work.pattern.Converted = -1;
+    main.View().ShowThreadList();
+    main.Frame().BuildPatternModel();
 }
 
 }  // namespace bw::test

@@ -55,4 +55,7 @@ public:
     std::unique_ptr<Main> StartMain(const QStringList& arguments = {});
 };
 
+// A converted two-thread pattern (DMC 310 and B5200 on a 4 x 3 picture) on screen in `main`.
+void ShowTwoThreadPattern(WindowEnvironment& env, Main& main);
+
 }  // namespace bw::test

@@ -26,6 +26,7 @@
 #include "ui/dialogs/SelThread.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/EditorUndo.h"
+#include "ui/editor/EditorWindowFixture.h"
 #include "ui/editor/PaletteBoard.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/EditCommands.h"
@@ -35,64 +36,6 @@
 namespace bw::test {
 namespace {
 
-struct EditorWindow {
-    WindowEnvironment env;
-    std::unique_ptr<Main> main = env.StartMain();
-    // The modal dialogs to come, each driven by the next handler.
-    std::deque<std::function<void(QDialog&)>> modal;
-
-    EditorWindow() {
-        env.services.showModal = [this](QDialog& d) {
-            EXPECT_FALSE(modal.empty()) << "unexpected dialog " << d.objectName().toStdString();
-            if (modal.empty()) return 0;
-            auto drive = std::move(modal.front());
-            modal.pop_front();
-            drive(d);
-            return d.result();
-        };
-    }
-    Work& work() { return env.state.work; }
-
-    // A converted pattern of `picture`, as Convert to pattern leaves it.
-    void Convert(const PixelBuffer& picture) {
-        TakeNewPicture(work(), picture, PictureSource::File);
-        ASSERT_EQ(CountForConversion(work()), Convertible::Yes);
-        work().pattern.PaletteCode = QStringLiteral("DMC");
-        work().pattern.PaletteName = QStringLiteral("DMC Stranded Cotton");
-        ColourLookup lookup;
-        ConvertColours(work().pattern, Dmc(), lookup);
-        ASSERT_TRUE(ConvertToThreads(work(), main->Frame().Env(), lookup).Ok());
-        main->View().ShowThreadList();
-        main->View().RedrawView();
-        work().saved = true;
-    }
-    // Edit pattern, with `drive` working in the open editor.
-    void Edit(std::function<void(Editor&)> drive) {
-        modal.push_front([drive](QDialog& d) {
-            auto* editor = dynamic_cast<Editor*>(&d);
-            ASSERT_NE(editor, nullptr);
-            editor->show();
-            drive(*editor);
-            editor->hide();
-        });
-        Choose(*main, ToolsOp::EditPattern);
-    }
-    std::vector<int> Asked() const {
-        std::vector<int> ids;
-        for (const auto& a : env.prompter.asked) ids.push_back(a.id);
-        return ids;
-    }
-};
-
-// The point of cell (column, row) in the displayed grid.
-QPoint At(Editor& e, int column, int row) {
-    return CellRect(e.grid->Fit(), column - e.grid->FirstColumn(), row - e.grid->FirstRow()).center();
-}
-void Press(Editor& e, int column, int row, Qt::MouseButton button = Qt::LeftButton) {
-    const QPoint p = At(e, column, row);
-    QMouseEvent ev(QEvent::MouseButtonPress, p, e.grid->cPrv1->mapToGlobal(p), button, button, Qt::NoModifier);
-    QApplication::sendEvent(e.grid->cPrv1, &ev);
-}
 void Drag(Editor& e, int column, int row, Qt::MouseButtons buttons = Qt::LeftButton,
           Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPoint p = At(e, column, row);
@@ -103,7 +46,6 @@ void Key(Editor& e, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent ev(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(e.cMod, &ev);
 }
-int Thread(Work& w, int column, int row) { return w.model.Cell(column, row).b[0]; }
 // The grid's pixel at the centre of a cell.
 QRgb Shown(Editor& e, int column, int row) { return e.grid->cPrv1->image.pixel(At(e, column, row)); }
 QRgb Screen(WindowColour c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }

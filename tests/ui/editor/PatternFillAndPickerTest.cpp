@@ -21,6 +21,7 @@
 #include "ui/dialogs/SelPat.h"
 #include "ui/dialogs/SelThread.h"
 #include "ui/editor/Editor.h"
+#include "ui/editor/EditorWindowFixture.h"
 #include "ui/editor/PaletteBoard.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/Main.h"
@@ -28,56 +29,6 @@
 
 namespace bw::test {
 namespace {
-
-struct EditorWindow {
-    WindowEnvironment env;
-    std::unique_ptr<Main> main = env.StartMain();
-    std::deque<std::function<void(QDialog&)>> modal;  // the dialogs to come, each driven in turn
-    std::vector<QString> shown;                       // the dialogs shown, by name
-
-    EditorWindow() {
-        env.services.showModal = [this](QDialog& d) {
-            shown.push_back(d.objectName());
-            EXPECT_FALSE(modal.empty()) << "unexpected dialog " << d.objectName().toStdString();
-            if (modal.empty()) return 0;
-            auto drive = std::move(modal.front());
-            modal.pop_front();
-            drive(d);
-            return d.result();
-        };
-    }
-    Work& work() { return env.state.work; }
-
-    void Convert(const PixelBuffer& picture) {
-        TakeNewPicture(work(), picture, PictureSource::File);
-        ASSERT_EQ(CountForConversion(work()), Convertible::Yes);
-        work().pattern.PaletteCode = QStringLiteral("DMC");
-        work().pattern.PaletteName = QStringLiteral("DMC Stranded Cotton");
-        ColourLookup lookup;
-        ConvertColours(work().pattern, Dmc(), lookup);
-        ASSERT_TRUE(ConvertToThreads(work(), main->Frame().Env(), lookup).Ok());
-        main->View().ShowThreadList();
-        work().saved = true;
-    }
-    void Edit(std::function<void(Editor&)> drive) {
-        modal.push_front([drive](QDialog& d) {
-            auto* editor = dynamic_cast<Editor*>(&d);
-            ASSERT_NE(editor, nullptr);
-            editor->show();
-            drive(*editor);
-            editor->hide();
-        });
-        Choose(*main, ToolsOp::EditPattern);
-    }
-};
-
-void Press(Editor& e, int column, int row) {
-    const QPoint p = CellRect(e.grid->Fit(), column - e.grid->FirstColumn(), row - e.grid->FirstRow()).center();
-    QMouseEvent ev(QEvent::MouseButtonPress, p, e.grid->cPrv1->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(e.grid->cPrv1, &ev);
-}
-int Thread(Work& w, int column, int row) { return w.model.Cell(column, row).b[0]; }
 
 // Two threads: a block of one (columns 3..14, rows 2..9) inside the other.
 PixelBuffer Blocks() {

@@ -168,7 +168,9 @@ TEST(UpdateCheck, ByHandEveryFailureIsToldAndAtStartUpNothing) {
             const bool offered = c.byHand.front() == "q-1";
             EXPECT_EQ(w.Shown(), automatic && !offered ? Shown() : c.byHand);
             EXPECT_TRUE(w.env.desktop.started.empty());
-            if (c.byHand.back() == "m-4") EXPECT_TRUE(w.env.prompter.asked.back().text.contains(w.installerName));
+            if (c.byHand.back() == "m-4") {
+                EXPECT_TRUE(w.env.prompter.asked.back().text.contains(w.installerName));
+            }
         }
     }
 }

@@ -17,26 +17,6 @@
 using namespace bw;
 using namespace bw::test;
 
-namespace {
-
-// A converted two-thread pattern on screen.
-void Convert(WindowEnvironment& env, Main& main) {
-    AppState& s = env.state;
-    s.work.picture = PixelBuffer(4, 3, 0x102030);
-    s.work.picture.At(2, 2) = 0xFFFFFF;
-    s.work.pattern.PaletteCode = QStringLiteral("DMC");
-    s.work.pattern.ColourCount = 2;
-    s.work.pattern.Threads[0] = {0x302010, 0x302010, 0x10, 0x20, 0x30, QStringLiteral("310"), QStringLiteral("Black"),
-                                 11};
-    s.work.pattern.Threads[1] = {
-        0xFFFFFF, 0xFFFFFF, 255, 255, 255, QStringLiteral("B5200"), QStringLiteral("Snow White"), 1};
-    s.work.pattern.Converted = -1;
-    main.View().ShowThreadList();
-    main.Frame().BuildPatternModel();
-}
-
-}  // namespace
-
 TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
     struct Case {
         const char* ini;
@@ -66,7 +46,7 @@ TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
             WriteFile(env.Root() + QStringLiteral("/etc/Brindlewax/HKLM.ini"),
                       "[Software\\Brindlewax]\n" + QByteArray(c.ini).replace('@', instDir.toUtf8()));
         auto main = env.StartMain();
-        Convert(env, *main);
+        ShowTwoThreadPattern(env, *main);
         const Qt::WindowStates before = main->windowState();
 
         Choose(*main, FileOp::ViewAndPrint);
@@ -92,7 +72,7 @@ TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
 TEST(ViewAndPrint, AFailedPatternWriteIsToldAndNothingStarts) {
     WindowEnvironment env;
     auto main = env.StartMain();
-    Convert(env, *main);
+    ShowTwoThreadPattern(env, *main);
     env.state.work.patternPath = env.Root() + QStringLiteral("/no such folder/rose.uxs");
     main->Files().WritePatternFile();
     ASSERT_EQ(env.prompter.asked.size(), 1u);
