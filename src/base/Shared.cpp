@@ -67,7 +67,16 @@ void MakeFolder(const QString& path) {
     if (!path.isEmpty()) QDir().mkpath(path);
 }
 
+namespace {
+int outsideProgramWaits = 0;
+}
+
+OutsideProgramWait::OutsideProgramWait() { ++outsideProgramWaits; }
+OutsideProgramWait::~OutsideProgramWait() { --outsideProgramWaits; }
+bool OutsideProgramWait::Running() { return outsideProgramWaits > 0; }
+
 int RunAndWait(const QString& program, const QStringList& arguments) {
+    OutsideProgramWait waiting;
     QProcess p;
     p.setProgram(program);
     p.setArguments(arguments);

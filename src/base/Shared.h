@@ -30,6 +30,17 @@ void MakeFolder(const QString& path);
 // Returns the exit code, or -1 when it could not be started or crashed.
 int RunAndWait(const QString& program, const QStringList& arguments);
 
+// Held while the program waits for an outside program (the converter, the archiver) with the
+// window kept alive: a close request that arrives meanwhile must wait until the program is done.
+class OutsideProgramWait {
+public:
+    OutsideProgramWait();
+    ~OutsideProgramWait();
+    OutsideProgramWait(const OutsideProgramWait&) = delete;
+    OutsideProgramWait& operator=(const OutsideProgramWait&) = delete;
+    static bool Running();
+};
+
 // Replaces every occurrence left to right, continuing after each inserted replacement.
 QString ReplaceAll(const QString& find, const QString& replacement, const QString& text);
 

@@ -24,6 +24,7 @@ namespace {
 // (the result is then -2).
 int RunArchiver(const QString& program, const QStringList& arguments, QByteArray* out, QByteArray& said,
                 const std::function<bool(const QByteArray&)>& watch = {}) {
+    OutsideProgramWait waiting;
     QProcess p;
     p.setProgram(program);
     p.setArguments(arguments);

@@ -9,6 +9,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "model/work/AppState.h"
 #include "ui/common/Shell.h"
 #include "ui/dialogs/Warn.h"
 
@@ -16,7 +17,7 @@ namespace bw {
 
 int WarnPrompter::Show(QWidget* owner, const WarnText& text, int /*id*/, bool /*question*/) {
     Warn dialog(ctx_, owner, text);
-    return dialog.exec();
+    return ctx_.state.startupRequests ? dialog.ExecBesideOwner() : dialog.exec();
 }
 
 QStringList DialogFilters(const QString& pipeText) {

@@ -1,9 +1,12 @@
 #include "ui/dialogs/Warn.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <cmath>
 
 #include "model/work/AppState.h"
@@ -87,6 +90,60 @@ void Warn::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         PlaySound(ctx_, 2, false);
         PointAtDefaultButton(cBtn[0]);
+    }
+}
+
+int Warn::ExecBesideOwner() {
+    setModal(false);
+    holdingInput_ = true;
+    qApp->installEventFilter(this);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    qApp->removeEventFilter(this);
+    holdingInput_ = false;
+    return result();
+}
+
+bool Warn::eventFilter(QObject* target, QEvent* event) {
+    if (!holdingInput_) return false;
+    const auto ours = [this](QObject* o) {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w == this || isAncestorOf(w);
+        return o == windowHandle();
+    };
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            // Another window of the program came to the front: the message takes it back.
+            if (!ours(target) && target->isWidgetType())
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        raise();
+                        activateWindow();
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return !ours(target);
+        default: return false;
     }
 }
 

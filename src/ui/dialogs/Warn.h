@@ -23,8 +23,14 @@ public:
 
     WarnMode Mode() const { return mode_; }
 
+    // Runs the message without blocking its owner's window for the window system, so that a
+    // close request on that window still reaches it (which then waits for the answer). Input
+    // to every other window is held back here instead, and the message keeps the focus.
+    int ExecBesideOwner();
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* target, QEvent* event) override;
     void reject() override;
 
 private:
@@ -33,6 +39,7 @@ private:
 
     AppContext& ctx_;
     WarnMode mode_;
+    bool holdingInput_ = false;
 };
 
 }  // namespace bw

@@ -11,15 +11,25 @@ namespace bw {
 
 void PlaySound(AppContext& ctx, Sound sound) { PlaySound(ctx, static_cast<int>(sound), sound == Sound::CommandStarts); }
 
-BusyScope::BusyScope() { SetBusy(true); }
+namespace {
+int runningBusyScopes = 0;
+}
+
+BusyScope::BusyScope() {
+    ++runningBusyScopes;
+    SetBusy(true);
+}
 
 BusyScope::~BusyScope() { End(); }
 
 void BusyScope::End() {
     if (!on_) return;
     on_ = false;
+    --runningBusyScopes;
     SetBusy(false);
 }
+
+bool BusyScope::AnyRunning() { return runningBusyScopes > 0; }
 
 CommandFrame::CommandFrame(AppContext& ctx, QWidget& window, MainView& view)
     : ctx_(ctx), window_(window), view_(view) {}

@@ -32,6 +32,8 @@ public:
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     void End();
+    // Whether a command is working under a scope that has not ended yet.
+    static bool AnyRunning();
 
 private:
     bool on_ = true;

@@ -208,6 +208,11 @@ void Main::Tick() {
     if (fader_.Applied() != before) ApplyOpacity();
     menus_->UpdateAvailability();
     view_->UpdateSwatches();
+    // Not from inside a dialog a command opened: the command first runs to its end.
+    if (closeWaiting_ && !CloseMustWait() && !QApplication::activeModalWidget()) {
+        closeWaiting_ = false;
+        close();
+    }
 }
 
 void Main::changeEvent(QEvent* event) {
@@ -221,7 +226,10 @@ void Main::OnActivated() {
         s.skipNextActivation = false;
         return;
     }
+    // The window comes back in front while a start-up message is open: nothing starts again.
+    if (s.startupRequests) return;
     update();
+    s.startupRequests = true;
     if (s.request.kind == CommandLineRequest::Greeting) {
         s.request.kind = CommandLineRequest::None;
         ShowMessage(ctx_, this, MsgGreeting);
@@ -236,6 +244,8 @@ void Main::OnActivated() {
         s.muteNextSound = true;
         files_->OpenPictureFile(s.request.picturePath);
     }
+    s.startupRequests = false;
+    if (closeWaiting_) return;
     // The update check of start-up, once a run (not again whenever the window comes back from
     // another program).
     if (s.settings.autoCheck && !automaticCheckDone_) {
@@ -263,6 +273,11 @@ void Main::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (CloseMustWait()) {
+        closeWaiting_ = true;
+        event->ignore();
+        return;
+    }
     demo_->StopForClose();
     // The open editor closes first, asking about its changes; nothing is lost silently.
     if (edit_->OpenEditor()) {
@@ -277,6 +292,10 @@ void Main::closeEvent(QCloseEvent* event) {
     }
     Shutdown();
     event->accept();
+}
+
+bool Main::CloseMustWait() const {
+    return ctx_.state.startupRequests || BusyScope::AnyRunning() || OutsideProgramWait::Running();
 }
 
 void Main::Shutdown() {

@@ -62,6 +62,9 @@ private:
     // One tick of the periodic timer.
     void Tick();
     void OnActivated();
+    // Whether a close request must wait: the start-up requests, a command or an outside
+    // program are still at work. One that waited is honoured by the timer once they are done.
+    bool CloseMustWait() const;
     void Shutdown();
     void ApplyOpacity();
     int PxX(double twips) const;
@@ -85,6 +88,7 @@ private:
     bool snapping_ = false;
     bool loaded_ = false;
     bool shutdownRunning_ = false;  // from the start of the shutdown sequence to the unload
+    bool closeWaiting_ = false;     // a close request arrived while CloseMustWait()
 };
 
 }  // namespace bw

@@ -1,0 +1,119 @@
+// A close request that arrives while the program cannot stop at once is kept, not dropped: behind
+// a start-up message (on the real message dialog) and while a command or an outside program is
+// at work, the window stays until they are done and then closes as it would have.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#include "base/Shared.h"
+#include "support/ui/WindowSupport.h"
+#include "ui/dialogs/Warn.h"
+#include "ui/main/CommandFrame.h"
+#include "ui/main/Main.h"
+
+namespace bw::test {
+namespace {
+
+// A close request as the window system delivers it: to the window, not through close().
+void SendWindowClose(Main& main) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.windowHandle(), &event);
+}
+
+bool ClosesWithin(Main& main, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (main.isVisible() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !main.isVisible();
+}
+
+Warn* OpenMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* warn = qobject_cast<Warn*>(w); warn && warn->isVisible()) return warn;
+    return nullptr;
+}
+
+TEST(CloseRequest, ArrivingBehindAStartUpMessageIsHonouredOnceItIsAnswered) {
+    struct Case {
+        const char* name;
+        std::function<QStringList(WindowEnvironment&)> commandLine;
+    };
+    const Case cases[] = {
+        {"greeting", [](WindowEnvironment&) { return QStringList{QStringLiteral("/I")}; }},
+        {"unreadable project",
+         [](WindowEnvironment& e) {
+             const QString path = e.Root() + QStringLiteral("/Broken.bwp");
+             WriteFile(path, "not a project at all");
+             return QStringList{path};
+         }},
+    };
+    for (const Case& c : cases) {
+        WindowEnvironment env;
+        WarnPrompter messages(env.ctx);
+        env.services.prompter = &messages;
+        auto main = env.StartMain(c.commandLine(env));
+        main->show();
+        bool sawMessage = false, windowBlocked = true, stayedOpen = false;
+        auto* poll = new QTimer(main.get());
+        QObject::connect(poll, &QTimer::timeout, main.get(), [&] {
+            Warn* warn = OpenMessage();
+            if (!warn) return;
+            poll->stop();
+            sawMessage = true;
+            // Nothing blocks the main window for the window system, so its close request
+            // reaches it instead of being thrown away.
+            windowBlocked = QGuiApplication::modalWindow() != nullptr;
+            SendWindowClose(*main);
+            QApplication::processEvents();
+            stayedOpen = main->isVisible() && warn->isVisible();
+            warn->cBtn[0]->click();
+        });
+        poll->start(5);
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        ASSERT_TRUE(sawMessage) << c.name;
+        EXPECT_FALSE(windowBlocked) << c.name;
+        EXPECT_TRUE(stayedOpen) << c.name;
+        EXPECT_TRUE(ClosesWithin(*main, 3000)) << c.name;
+        EXPECT_TRUE(env.state.shuttingDown) << c.name;
+    }
+}
+
+TEST(CloseRequest, ArrivingWhileACommandOrAnOutsideProgramWorksWaitsForItsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(Main&)> work;
+    };
+    const Case cases[] = {
+        {"outside program",
+         [](Main&) {
+             // The converter's and the archiver's wait: the window is kept alive meanwhile.
+             EXPECT_EQ(RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}), 0);
+         }},
+        {"command",
+         [](Main&) {
+             BusyScope busy;
+             WaitSeconds(0.3);
+         }},
+    };
+    for (const Case& c : cases) {
+        WindowEnvironment env;
+        auto main = env.StartMain();
+        main->show();
+        QApplication::processEvents();
+        QTimer::singleShot(50, main.get(), [&] { SendWindowClose(*main); });
+        c.work(*main);
+        EXPECT_TRUE(main->isVisible()) << c.name;
+        EXPECT_FALSE(env.state.shuttingDown) << c.name;
+        EXPECT_TRUE(ClosesWithin(*main, 3000)) << c.name;
+        EXPECT_TRUE(env.state.shuttingDown) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace bw::test
