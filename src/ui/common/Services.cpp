@@ -1,5 +1,6 @@
 #include "ui/common/Services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "model/work/AppState.h"
 #include "ui/common/Shell.h"
 #include "ui/dialogs/Warn.h"
 
@@ -17,7 +17,8 @@ namespace bw {
 
 int WarnPrompter::Show(QWidget* owner, const WarnText& text, int /*id*/, bool /*question*/) {
     Warn dialog(ctx_, owner, text);
-    return ctx_.state.startupRequests ? dialog.ExecBesideOwner() : dialog.exec();
+    // Inside another modal dialog the windows beneath are blocked by it already.
+    return QApplication::activeModalWidget() ? dialog.exec() : dialog.ExecBesideOwner();
 }
 
 QStringList DialogFilters(const QString& pipeText) {

@@ -93,9 +93,16 @@ void Warn::changeEvent(QEvent* event) {
     }
 }
 
+namespace {
+int openBesideOwner = 0;
+}
+
+bool Warn::AnyOpenBesideOwner() { return openBesideOwner > 0; }
+
 int Warn::ExecBesideOwner() {
     setModal(false);
     holdingInput_ = true;
+    ++openBesideOwner;
     qApp->installEventFilter(this);
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -105,6 +112,7 @@ int Warn::ExecBesideOwner() {
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
     holdingInput_ = false;
+    --openBesideOwner;
     return result();
 }
 

@@ -27,6 +27,8 @@ public:
     // close request on that window still reaches it (which then waits for the answer). Input
     // to every other window is held back here instead, and the message keeps the focus.
     int ExecBesideOwner();
+    // Whether such a message is open.
+    static bool AnyOpenBesideOwner();
 
 protected:
     void changeEvent(QEvent* event) override;

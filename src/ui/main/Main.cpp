@@ -22,6 +22,7 @@
 #include "ui/common/Captions.h"
 #include "ui/common/Look.h"
 #include "ui/common/Services.h"
+#include "ui/dialogs/Warn.h"
 #include "ui/extras/UpdateCheck.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/DemoMode.h"
@@ -295,7 +296,8 @@ void Main::closeEvent(QCloseEvent* event) {
 }
 
 bool Main::CloseMustWait() const {
-    return ctx_.state.startupRequests || BusyScope::AnyRunning() || OutsideProgramWait::Running();
+    return ctx_.state.startupRequests || Warn::AnyOpenBesideOwner() || BusyScope::AnyRunning() ||
+           OutsideProgramWait::Running();
 }
 
 void Main::Shutdown() {

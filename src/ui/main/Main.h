@@ -62,8 +62,8 @@ private:
     // One tick of the periodic timer.
     void Tick();
     void OnActivated();
-    // Whether a close request must wait: the start-up requests, a command or an outside
-    // program are still at work. One that waited is honoured by the timer once they are done.
+    // Whether a close request must wait: the start-up requests, a message, a command or an
+    // outside program are still at work. One that waited is honoured by the timer once they are done.
     bool CloseMustWait() const;
     void Shutdown();
     void ApplyOpacity();

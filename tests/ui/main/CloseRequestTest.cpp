@@ -1,6 +1,7 @@
 // A close request that arrives while the program cannot stop at once is kept, not dropped: behind
-// a start-up message (on the real message dialog) and while a command or an outside program is
-// at work, the window stays until they are done and then closes as it would have.
+// a message (the real message dialog, at start-up or from a command) and while a command or an
+// outside program is at work, the window stays until they are done and then closes as it would
+// have.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "base/Shared.h"
+#include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
 #include "ui/dialogs/Warn.h"
 #include "ui/main/CommandFrame.h"
@@ -38,19 +40,27 @@ Warn* OpenMessage() {
     return nullptr;
 }
 
-TEST(CloseRequest, ArrivingBehindAStartUpMessageIsHonouredOnceItIsAnswered) {
+QString BrokenProject(WindowEnvironment& env) {
+    const QString path = env.Root() + QStringLiteral("/Broken.bwp");
+    WriteFile(path, "not a project at all");
+    return path;
+}
+
+TEST(CloseRequest, ArrivingBehindAMessageIsHonouredOnceItIsAnswered) {
     struct Case {
         const char* name;
         std::function<QStringList(WindowEnvironment&)> commandLine;
+        bool openFromMenu;
     };
     const Case cases[] = {
-        {"greeting", [](WindowEnvironment&) { return QStringList{QStringLiteral("/I")}; }},
-        {"unreadable project",
+        {"greeting", [](WindowEnvironment&) { return QStringList{QStringLiteral("/I")}; }, false},
+        {"unreadable project at start-up", [](WindowEnvironment& e) { return QStringList{BrokenProject(e)}; }, false},
+        {"unreadable project from the menu",
          [](WindowEnvironment& e) {
-             const QString path = e.Root() + QStringLiteral("/Broken.bwp");
-             WriteFile(path, "not a project at all");
-             return QStringList{path};
-         }},
+             e.files.answers.push_back(BrokenProject(e));
+             return QStringList{};
+         },
+         true},
     };
     for (const Case& c : cases) {
         WindowEnvironment env;
@@ -76,6 +86,7 @@ TEST(CloseRequest, ArrivingBehindAStartUpMessageIsHonouredOnceItIsAnswered) {
         poll->start(5);
         QApplication::setActiveWindow(main.get());
         QApplication::processEvents();
+        if (c.openFromMenu) Choose(*main, FileOp::ReloadProject);
         ASSERT_TRUE(sawMessage) << c.name;
         EXPECT_FALSE(windowBlocked) << c.name;
         EXPECT_TRUE(stayedOpen) << c.name;
