@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <numeric>
 
 #include "image/IsolatedStitches.h"
 #include "model/editor/StitchEdits.h"
@@ -66,6 +67,7 @@ Shown Now(Main& main, const Work& work) {
     Shown s{work.picture, main.View().State().view, ConvertedPattern(work), {}};
     const QListWidget* list = List(main, "cD0Pal");
     for (int i = 0; work.pattern.IsConverted() && i < list->count(); ++i) s.threads << list->item(i)->text();
+    EXPECT_FALSE(s.view.isNull());
     return s;
 }
 
@@ -246,6 +248,7 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     const QString workFolder = w.env.state.folders.workFolder;
     Choose(*w.main, FileOp::Quit);
     EXPECT_TRUE(w.env.state.shuttingDown);
+    EXPECT_FALSE(w.main->isVisible());
     EXPECT_TRUE(w.Asked().empty());
     EXPECT_TRUE(QDir(workFolder).entryList({QStringLiteral("BrindlewaxPic*")}, QDir::Files).isEmpty());
     w.main.reset();
@@ -255,6 +258,7 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     w.Show();
     ASSERT_EQ(w.work().projectPath, w.Path("garden.bwp"));
     EXPECT_TRUE(w.Asked().empty());
+    EXPECT_EQ(w.env.files.asked.size(), 3u);  // no dialog either
     EXPECT_EQ(w.work().info.Title, QStringLiteral("Garden Road"));
     ASSERT_EQ(w.work().stepCounter, steps);
     EXPECT_TRUE(w.work().saved);
@@ -294,9 +298,9 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     watch.start(1);
     Choose(*w.main, QStringLiteral("m_Help(%1)").arg(Index(HelpOp::DemoMode)));
     watch.stop();
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_EQ(replayed.front(), 0);
-    EXPECT_EQ(replayed.back(), steps);
+    std::vector<int> everyStep(std::size_t(steps) + 1);
+    std::iota(everyStep.begin(), everyStep.end(), 0);
+    EXPECT_EQ(replayed, everyStep);
     EXPECT_FALSE(w.env.state.replayRunning);
     EXPECT_EQ(w.work().stepCounter, steps);
     EXPECT_EQ(w.work().saved, saved);
@@ -304,6 +308,10 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     EXPECT_TRUE(SameAsShown(Now(*w.main, w.work()), shown.back()));
     EXPECT_EQ(w.SavePatternAs("after demo.uxs"), pattern);
     EXPECT_TRUE(w.Asked().empty());
+    EXPECT_TRUE(w.modal.empty());
+    EXPECT_EQ(w.shown, (std::vector<QString>{QStringLiteral("PtnSize"), QStringLiteral("PtnColors"),
+                                              QStringLiteral("PtnConv"), QStringLiteral("Editor"),
+                                              QStringLiteral("SetInfo")}));
 }
 
 }  // namespace
