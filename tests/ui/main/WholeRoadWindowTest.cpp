@@ -129,8 +129,8 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     std::vector<Shown> shown;
     const auto stepDone = [&](const char* step) {
         SCOPED_TRACE(step);
-        EXPECT_EQ(w.work().stepCounter, static_cast<int>(shown.size())) << step;
-        EXPECT_TRUE(SamePicture(w.work().picture, twin.picture)) << step;
+        EXPECT_EQ(w.work().stepCounter, static_cast<int>(shown.size()));
+        EXPECT_TRUE(SamePicture(w.work().picture, twin.picture));
         EXPECT_FALSE(w.work().saved);
         shown.push_back(Now(*w.main, w.work()));
     };
