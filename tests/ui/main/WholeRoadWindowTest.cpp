@@ -253,8 +253,9 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     EXPECT_TRUE(QDir(workFolder).entryList({QStringLiteral("BrindlewaxPic*")}, QDir::Files).isEmpty());
     w.main.reset();
 
-    // 8. The program again, with the project on its command line.
-    w.main = w.env.RestartMain({QLatin1Char('"') + w.Path("garden.bwp") + QLatin1Char('"')});
+    // 8. The program again, with the project on its command line as the shell hands it over:
+    // one argument, its space and all.
+    w.main = w.env.RestartMain({w.Path("garden.bwp")});
     w.Show();
     ASSERT_EQ(w.work().projectPath, w.Path("garden.bwp"));
     EXPECT_TRUE(w.Asked().empty());
@@ -309,9 +310,9 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     EXPECT_EQ(w.SavePatternAs("after demo.uxs"), pattern);
     EXPECT_TRUE(w.Asked().empty());
     EXPECT_TRUE(w.modal.empty());
-    EXPECT_EQ(w.shown, (std::vector<QString>{QStringLiteral("PtnSize"), QStringLiteral("PtnColors"),
-                                              QStringLiteral("PtnConv"), QStringLiteral("Editor"),
-                                              QStringLiteral("SetInfo")}));
+    EXPECT_EQ(w.shown,
+              (std::vector<QString>{QStringLiteral("PtnSize"), QStringLiteral("PtnColors"), QStringLiteral("PtnConv"),
+                                    QStringLiteral("Editor"), QStringLiteral("SetInfo")}));
 }
 
 }  // namespace
