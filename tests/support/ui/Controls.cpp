@@ -1,5 +1,8 @@
 #include "support/ui/Controls.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace bw::test {
 namespace {
 
@@ -21,5 +24,13 @@ void Choose(const QObject& window, const QString& name) {
 void Choose(const QObject& window, FileOp index) { Choose(window, ItemName("m_File", Index(index))); }
 void Choose(const QObject& window, ToolsOp index) { Choose(window, ItemName("m_Tools", Index(index))); }
 void Choose(const QObject& window, OptionOpt index) { Choose(window, ItemName("m_Options", Index(index))); }
+
+void MouseClick(QWidget* target, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, modifiers);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, modifiers);
+    QApplication::sendEvent(target, &release);
+}
 
 }  // namespace bw::test

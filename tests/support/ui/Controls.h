@@ -43,4 +43,8 @@ void Choose(const QObject& window, FileOp index);
 void Choose(const QObject& window, ToolsOp index);
 void Choose(const QObject& window, OptionOpt index);
 
+// A mouse click as the user gives it: `button` pressed and released at `at` in `target`.
+void MouseClick(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 }  // namespace bw::test

@@ -35,6 +35,12 @@ std::unique_ptr<Main> WindowEnvironment::StartMain(const QStringList& arguments)
     return std::make_unique<Main>(ctx, arguments);
 }
 
+std::unique_ptr<Main> WindowEnvironment::RestartMain(const QStringList& arguments) {
+    state = AppState{};
+    state.folders.program = program;
+    return StartMain(arguments);
+}
+
 void ShowTwoThreadPattern(WindowEnvironment& env, Main& main) {
     AppState& s = env.state;
     s.work.picture = PixelBuffer(4, 3, 0x102030);

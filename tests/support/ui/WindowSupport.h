@@ -53,6 +53,10 @@ public:
 
     // Starts the main window with the given command line.
     std::unique_ptr<Main> StartMain(const QStringList& arguments = {});
+    // Starts the program again, as a new run after the last one ended: what that run held is
+    // gone, the home folder (the configuration) and the services stay. The window of the run
+    // before must be closed and destroyed first.
+    std::unique_ptr<Main> RestartMain(const QStringList& arguments = {});
 };
 
 // A converted two-thread pattern (DMC 310 and B5200 on a 4 x 3 picture) on screen in `main`.

@@ -48,11 +48,7 @@ struct Window {
     }
     QWidget* View() const { return Label(*main, "cD0Prv1"); }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), View()->mapToGlobal(QPointF(at)), button, button, m);
-        QApplication::sendEvent(View(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), View()->mapToGlobal(QPointF(at)), button,
-                            Qt::NoButton, m);
-        QApplication::sendEvent(View(), &release);
+        MouseClick(View(), at, button, m);
     }
     void MoveTo(QPoint at) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), View()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
