@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +34,15 @@ bool ClosesWithin(Main& main, int ms) {
     while (main.isVisible() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
     return !main.isVisible();
 }
+
+// Counts the mouse presses that reach a widget.
+struct PressCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++presses;
+        return false;
+    }
+};
 
 Warn* OpenMessage() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -81,7 +91,14 @@ TEST(CloseRequest, ArrivingBehindAMessageIsHonouredOnceItIsAnswered) {
             SendWindowClose(*main);
             QApplication::processEvents();
             stayedOpen = main->isVisible() && warn->isVisible();
-            warn->cBtn[0]->click();
+            // The main window's input is held back while the message is open; the message's own
+            // buttons take theirs.
+            PressCounter menuBar;
+            main->menuBar()->installEventFilter(&menuBar);
+            MouseClick(main->menuBar(), QPoint(10, 5));
+            EXPECT_EQ(menuBar.presses, 0) << c.name;
+            main->menuBar()->removeEventFilter(&menuBar);
+            MouseClick(warn->cBtn[0], warn->cBtn[0]->rect().center());
         });
         poll->start(5);
         QApplication::setActiveWindow(main.get());
