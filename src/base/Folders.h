@@ -24,6 +24,9 @@ struct Folders {
     // A subfolder of the program folder: "Languages", "Tables", ...
     QString Sub(const QString& name) const { return program + QLatin1Char('/') + name; }
     QString Work(const QString& file) const { return workFolder + QLatin1Char('/') + file; }
+    // The shapes the user saved: in the data folder, which the user may write, unlike an
+    // installed program folder.
+    QString UserShapes() const { return data + QStringLiteral("/Shapes"); }
 };
 
 // The marker file that makes the program folder the data folder.

@@ -25,8 +25,13 @@ constexpr double PreviewSide = 3180;
 
 }  // namespace
 
-SelShape::SelShape(AppContext& ctx, QWidget* owner, const QString& shapesFolder, LoadedShape& shape, int& chosen)
-    : ConvertDialog(ctx, owner, QStringLiteral("SelShape")), folder_(shapesFolder), shape_(shape), chosen_(chosen) {
+SelShape::SelShape(AppContext& ctx, QWidget* owner, const QString& programShapes, const QString& userShapes,
+                   LoadedShape& shape, int& chosen)
+    : ConvertDialog(ctx, owner, QStringLiteral("SelShape")),
+      programFolder_(programShapes),
+      userFolder_(userShapes),
+      shape_(shape),
+      chosen_(chosen) {
     SetTag(this, QStringLiteral("5F00"));
     cWht = new QComboBox(this);
     cWht->setObjectName(QStringLiteral("cWht"));
@@ -105,9 +110,11 @@ void SelShape::Quit() {
     Finish(0);
 }
 
+const QString& SelShape::Folder() const { return cWht->currentIndex() == 1 ? userFolder_ : programFolder_; }
+
 void SelShape::ListShapes() {
     const ShapeSet set = cWht->currentIndex() == 1 ? ShapeSet::User : ShapeSet::Program;
-    entries_ = bw::ListShapes(folder_, set, ctx_.state.catalog.LookupText(0x0FFF));
+    entries_ = bw::ListShapes(Folder(), set, ctx_.state.catalog.LookupText(0x0FFF));
     {
         const QSignalBlocker quiet(cShp);
         cShp->clear();
@@ -153,7 +160,7 @@ void SelShape::LoadAndPreview() {
     const int mx = shape_.mx, my = shape_.my;
     int at = 0;
     const bool read =
-        LoadShape(folder_ + QLatin1Char('/') + entries_[std::size_t(chosen_ - 1)].fileName, mx, my, shape_, &at);
+        LoadShape(Folder() + QLatin1Char('/') + entries_[std::size_t(chosen_ - 1)].fileName, mx, my, shape_, &at);
     failure_ = read ? -1 : at;
     Preview();
 }
@@ -202,7 +209,7 @@ void SelShape::Delete() {
         PointAtDefaultButton(cBtn[4]);
         return;
     }
-    QFile::remove(folder_ + QLatin1Char('/') + entries_[std::size_t(chosen_ - 1)].fileName);
+    QFile::remove(Folder() + QLatin1Char('/') + entries_[std::size_t(chosen_ - 1)].fileName);
     ListShapes();
     PointAtDefaultButton(cBtn[0]);
 }

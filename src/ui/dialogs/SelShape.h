@@ -19,7 +19,9 @@ namespace bw {
 class SelShape : public ConvertDialog {
     Q_OBJECT
 public:
-    SelShape(AppContext& ctx, QWidget* owner, const QString& shapesFolder, LoadedShape& shape, int& chosen);
+    // `programShapes` holds the program's shapes, `userShapes` the user's.
+    SelShape(AppContext& ctx, QWidget* owner, const QString& programShapes, const QString& userShapes,
+             LoadedShape& shape, int& chosen);
 
     QComboBox* cWht = nullptr;           // which shapes: 0 the program's, 1 the user's
     QListWidget* cShp = nullptr;         // display names, sorted; item data = the entry's index
@@ -43,8 +45,10 @@ private:
     void Preview();
     void Mirror(bool y);
     void Delete();
+    // The folder of the set on show.
+    const QString& Folder() const;
 
-    QString folder_;
+    QString programFolder_, userFolder_;
     LoadedShape& shape_;
     int& chosen_;
     std::vector<ShapeEntry> entries_;

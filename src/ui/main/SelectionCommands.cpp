@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "base/Shared.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
 #include "model/work/Operations.h"
@@ -51,7 +52,9 @@ bool SelectionCommands::ChooseShape() {
     AppContext& ctx = frame_.Context();
     {
         BusyScope busy;
-        SelShape dialog(ctx, &frame_.Window(), ctx.state.folders.Sub(QStringLiteral("Shapes")), shape_, chosenShape_);
+        const Folders& folders = ctx.state.folders;
+        SelShape dialog(ctx, &frame_.Window(), folders.Sub(QStringLiteral("Shapes")), folders.UserShapes(), shape_,
+                        chosenShape_);
         if (ctx.services.showModal) ctx.services.showModal(dialog);
         else dialog.exec();
     }
@@ -148,7 +151,9 @@ void SelectionCommands::SaveShape() {
     SelectionTool* tool = ActiveSelection();
     if (!tool || tool->Kind() != SelectionKind::FreeHand || tool->PointCount() < 3) return;
     QString why;
-    const int n = bw::SaveShape(ctx.state.folders.Sub(QStringLiteral("Shapes")), tool->Points(), &why);
+    const QString folder = ctx.state.folders.UserShapes();
+    MakeFolder(folder);
+    const int n = bw::SaveShape(folder, tool->Points(), &why);
     if (n < 0) ShowMessage(ctx, &frame_.Window(), MsgShapeNotSaved, why);
     else ShowMessage(ctx, &frame_.Window(), MsgShapeSaved, QString::number(n));
 }

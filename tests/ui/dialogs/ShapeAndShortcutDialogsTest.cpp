@@ -24,18 +24,20 @@ namespace {
 struct ShapeFolder {
     WindowEnvironment env;
     QWidget owner;
-    QString folder = env.Root() + QStringLiteral("/Shapes");
+    QString folder = env.Root() + QStringLiteral("/Shapes");      // the program's
+    QString mine = env.Root() + QStringLiteral("/data/Shapes");  // the user's
     LoadedShape shape;
     int chosen = -1;
     ShapeFolder() {
         env.state.catalog.LoadFile(env.program + QStringLiteral("/Languages/English.lng"));
         QDir().mkpath(folder);
+        QDir().mkpath(mine);
         WriteFile(folder + QStringLiteral("/_b.txt"),
                   "2\r\nen:Bee\r\nfr:Abeille\r\nPOLAR\r\n3\r\n.5<0\r\n.5<120\r\n.5<240\r\n");
         WriteFile(folder + QStringLiteral("/_a.txt"), "1\r\nen:Zed\r\nRELATIVE\r\n2\r\n0;0\r\n.5;.5\r\n");
         WriteFile(folder + QStringLiteral("/_c.txt"), "1\r\nen:Broken\r\nPOLAR\r\n9\r\n.5<0\r\n");
         WriteFile(folder + QStringLiteral("/_d.txt"), "1\r\nde:Ohne\r\nPOLAR\r\n2\r\n.5<0\r\n.5<90\r\n");
-        WriteFile(folder + QStringLiteral("/@001.txt"), "1\r\nen:Mine\r\nPOLAR\r\n2\r\n.5<0\r\n.5<90\r\n");
+        WriteFile(mine + QStringLiteral("/@001.txt"), "1\r\nen:Mine\r\nPOLAR\r\n2\r\n.5<0\r\n.5<90\r\n");
     }
     QStringList Rows(const SelShape& d) const {
         QStringList rows;
@@ -48,7 +50,7 @@ struct ShapeFolder {
 
 TEST(SelShape, ListsTheProgramsShapesSortedWithThePreviewOfTheFirst) {
     ShapeFolder s;
-    SelShape d(s.env.ctx, &s.owner, s.folder, s.shape, s.chosen);
+    SelShape d(s.env.ctx, &s.owner, s.folder, s.mine, s.shape, s.chosen);
     EXPECT_EQ(s.Rows(d), (QStringList{QStringLiteral("(_d.txt)"), QStringLiteral("Bee"), QStringLiteral("Broken"),
                                       QStringLiteral("Zed")}));
     // The first row is loaded and previewed: the file without an English name.
@@ -83,7 +85,7 @@ TEST(SelShape, ListsTheProgramsShapesSortedWithThePreviewOfTheFirst) {
 TEST(SelShape, CancelChoosesNothingAndTheFrenchNamesFollowTheLanguage) {
     ShapeFolder s;
     s.env.state.catalog.LoadFile(s.env.program + QStringLiteral("/Languages/French.lng"));
-    SelShape d(s.env.ctx, &s.owner, s.folder, s.shape, s.chosen);
+    SelShape d(s.env.ctx, &s.owner, s.folder, s.mine, s.shape, s.chosen);
     EXPECT_TRUE(s.Rows(d).contains(QStringLiteral("Abeille")));
     EXPECT_TRUE(s.Rows(d).contains(QStringLiteral("(_a.txt)")));
     d.cBtn[0]->click();
@@ -92,7 +94,7 @@ TEST(SelShape, CancelChoosesNothingAndTheFrenchNamesFollowTheLanguage) {
 
 TEST(SelShape, DeletingTheUsersLastShapeAsksFirstAndLeavesAnEmptyList) {
     ShapeFolder s;
-    SelShape d(s.env.ctx, &s.owner, s.folder, s.shape, s.chosen);
+    SelShape d(s.env.ctx, &s.owner, s.folder, s.mine, s.shape, s.chosen);
     d.cWht->setCurrentIndex(1);
     emit d.cWht->activated(1);
     ASSERT_EQ(s.Rows(d), QStringList{QStringLiteral("Mine")});
@@ -103,10 +105,10 @@ TEST(SelShape, DeletingTheUsersLastShapeAsksFirstAndLeavesAnEmptyList) {
     EXPECT_EQ(s.env.prompter.asked[0].id, AskReplaceShape);
     EXPECT_TRUE(s.env.prompter.asked[0].question);
     EXPECT_TRUE(s.env.prompter.asked[0].text.contains(QStringLiteral("Mine")));
-    EXPECT_TRUE(QFile::exists(s.folder + QStringLiteral("/@001.txt")));
+    EXPECT_TRUE(QFile::exists(s.mine + QStringLiteral("/@001.txt")));
     s.env.prompter.answers = {0};  // Yes
     d.cBtn[4]->click();
-    EXPECT_FALSE(QFile::exists(s.folder + QStringLiteral("/@001.txt")));
+    EXPECT_FALSE(QFile::exists(s.mine + QStringLiteral("/@001.txt")));
     EXPECT_EQ(d.cShp->count(), 0);
     for (int i : {1, 2, 3, 4}) EXPECT_FALSE(d.cBtn[i]->isEnabled()) << i;
     EXPECT_FALSE(d.cLgd[1]->isVisibleTo(&d));

@@ -392,7 +392,10 @@ TEST(SaveShape, AFreeHandSelectionBecomesTheUsersNextShape) {
     Choose(*w.main, QStringLiteral("m_ToolsOpRB(1)"));
     for (QPoint p : {QPoint(10, 10), QPoint(90, 12), QPoint(50, 70)}) w.Click(p);
     Choose(*w.main, FileOp::SaveShape);
-    const QString folder = w.s.folders.Sub(QStringLiteral("Shapes"));
+    // Into the user's data folder: an installed program folder cannot be written.
+    const QString folder = w.s.folders.UserShapes();
+    EXPECT_NE(folder, w.s.folders.Sub(QStringLiteral("Shapes")));
+    EXPECT_TRUE(ListShapes(w.s.folders.Sub(QStringLiteral("Shapes")), ShapeSet::User, QStringLiteral("en")).empty());
     const std::vector<ShapeEntry> mine = ListShapes(folder, ShapeSet::User, QStringLiteral("fr"));
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0].fileName, QStringLiteral("@001.txt"));
