@@ -29,9 +29,6 @@ struct AppState {
     bool skipNextActivation = false;  // SkipNextActivation
     bool muteNextSound = false;       // MuteNextSound
     bool shuttingDown = false;
-    // The start-up requests run (the greeting, the command line's project or picture): a close
-    // request waits for them to end.
-    bool startupRequests = false;
     bool automaticUpdateCheck = false;  // the start-up update check is running
     bool replayRunning = false;         // the step replay (Demo mode) is running
     CommandLineRequest request;

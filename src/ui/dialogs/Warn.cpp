@@ -101,7 +101,6 @@ bool Warn::AnyOpenBesideOwner() { return openBesideOwner > 0; }
 
 int Warn::ExecBesideOwner() {
     setModal(false);
-    holdingInput_ = true;
     ++openBesideOwner;
     qApp->installEventFilter(this);
     QEventLoop loop;
@@ -111,13 +110,12 @@ int Warn::ExecBesideOwner() {
     activateWindow();
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(this);
-    holdingInput_ = false;
     --openBesideOwner;
     return result();
 }
 
+// Installed on the application only while ExecBesideOwner runs.
 bool Warn::eventFilter(QObject* target, QEvent* event) {
-    if (!holdingInput_) return false;
     const auto ours = [this](QObject* o) {
         if (auto* w = qobject_cast<QWidget*>(o)) return w == this || isAncestorOf(w);
         return o == windowHandle();

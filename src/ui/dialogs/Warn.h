@@ -41,7 +41,6 @@ private:
 
     AppContext& ctx_;
     WarnMode mode_;
-    bool holdingInput_ = false;
 };
 
 }  // namespace bw

@@ -228,9 +228,9 @@ void Main::OnActivated() {
         return;
     }
     // The window comes back in front while a start-up message is open: nothing starts again.
-    if (s.startupRequests) return;
+    if (startupRequests_) return;
     update();
-    s.startupRequests = true;
+    startupRequests_ = true;
     if (s.request.kind == CommandLineRequest::Greeting) {
         s.request.kind = CommandLineRequest::None;
         ShowMessage(ctx_, this, MsgGreeting);
@@ -245,7 +245,7 @@ void Main::OnActivated() {
         s.muteNextSound = true;
         files_->OpenPictureFile(s.request.picturePath);
     }
-    s.startupRequests = false;
+    startupRequests_ = false;
     if (closeWaiting_) return;
     // The update check of start-up, once a run (not again whenever the window comes back from
     // another program).
@@ -296,7 +296,7 @@ void Main::closeEvent(QCloseEvent* event) {
 }
 
 bool Main::CloseMustWait() const {
-    return ctx_.state.startupRequests || Warn::AnyOpenBesideOwner() || BusyScope::AnyRunning() ||
+    return startupRequests_ || Warn::AnyOpenBesideOwner() || BusyScope::AnyRunning() ||
            OutsideProgramWait::Running();
 }
 

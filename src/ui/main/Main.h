@@ -89,6 +89,8 @@ private:
     bool loaded_ = false;
     bool shutdownRunning_ = false;  // from the start of the shutdown sequence to the unload
     bool closeWaiting_ = false;     // a close request arrived while CloseMustWait()
+    // The start-up requests run (the greeting, the command line's project or picture).
+    bool startupRequests_ = false;
 };
 
 }  // namespace bw
