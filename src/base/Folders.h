@@ -63,6 +63,24 @@ void SweepWorkRoot(const QString& workRoot);
 // Deletes the files and subfolders of a folder and the folder; failures ignored.
 void RemoveFolderFiles(const QString& folder);
 
+// A batch run's scratch folder "bwpic-XXXXXX" in the private work root, claimed as a window
+// run's working folder is, so that no start of either program sweeps it while it is in use,
+// and the next start sweeps it when the run was killed. Removed when the object goes.
+class ScratchFolder {
+public:
+    // The work root of ResolveFolders by default.
+    explicit ScratchFolder(const QString& workRoot = {});
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    bool IsValid() const { return !path_.isEmpty(); }
+    QString Path() const { return path_; }
+
+private:
+    QString path_, fallbackRoot_;
+    std::unique_ptr<WorkFolderClaim> claim_;
+};
+
 // Creates the folders, sweeps stale working folders when no other copy runs (under a start-up
 // lock, so two copies starting together cannot sweep each other), creates this run's working
 // folder named "ddhhnnss.NNN" (another number when the name is taken) and claims it, and copies

@@ -10,6 +10,10 @@
 #include <functional>
 #include <vector>
 
+namespace bw {
+struct PixelBuffer;
+}
+
 namespace bw::cli {
 
 struct Context {
@@ -40,6 +44,13 @@ const Command* FindCommand(const QString& name);
 // Output helpers: standard output gets UTF-8 lines; errors are one line "bwpic: ...".
 void Print(const QString& line);
 int Fail(const QString& message);
+// A warning line "bwpic: ..." on standard error; the command goes on.
+void Warn(const QString& message);
+
+// Reads a picture argument with the program's loader. A file that ends before its picture does
+// (a JPEG or GIF cut short) is a failure here, where the windows open it with a message.
+// Returns 0, or 1 after the message naming the file.
+int LoadInput(const QString& path, PixelBuffer& picture);
 int UsageError(const QString& message);
 
 // One thread as info prints it: number, reference, name, colour as RRGGBB in capitals (a

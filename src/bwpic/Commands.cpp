@@ -4,6 +4,7 @@
 
 #include "base/Printable.h"
 #include "image/PixelBuffer.h"
+#include "model/picture/PictureFiles.h"
 #include "model/text/TextCatalog.h"
 
 namespace bw::cli {
@@ -40,6 +41,19 @@ void Print(const QString& line) {
 int Fail(const QString& message) {
     std::fprintf(stderr, "bwpic: %s\n", Shown(message).toUtf8().constData());
     return 1;
+}
+
+void Warn(const QString& message) { std::fprintf(stderr, "bwpic: %s\n", Shown(message).toUtf8().constData()); }
+
+int LoadInput(const QString& path, PixelBuffer& picture) {
+    QString why;
+    bool partial = false;
+    if (!LoadPicture(path, picture, &why, &partial)) return Fail(QStringLiteral("%1: %2").arg(path, why));
+    if (partial) {
+        picture = PixelBuffer();
+        return Fail(QStringLiteral("%1: the picture file is cut short (it ends before its picture does)").arg(path));
+    }
+    return 0;
 }
 
 int UsageError(const QString& message) {

@@ -2,13 +2,14 @@
 // conversion to threads with the pattern file, the whole road at once, palettes and pattern
 // files described. Each runs the Work operations the windows run.
 #include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 
+#include "base/Folders.h"
 #include "bwpic/Command.h"
 #include "image/BmpFile.h"
 #include "image/IsolatedStitches.h"
 #include "model/convert/PatternSize.h"
+#include "model/exchange/Chart.h"
 #include "model/files/SafeFiles.h"
 #include "model/pattern/PatternFile.h"
 #include "model/picture/PictureFiles.h"
@@ -26,10 +27,8 @@ std::filesystem::path Native(const QString& path) {
 }
 
 bool Load(const QString& path, PixelBuffer& picture, int& code) {
-    QString why;
-    if (LoadPicture(path, picture, &why)) return true;
-    code = Fail(QStringLiteral("%1: %2").arg(path, why));
-    return false;
+    code = LoadInput(path, picture);
+    return code == 0;
 }
 
 int WriteBmp(const QString& path, const PixelBuffer& picture) {
@@ -59,7 +58,7 @@ struct Batch {
     PaletteKeys keys;
     TextCatalog english;
     WorkEnv env;
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<ScratchFolder> folder;
     Work work;
 
     Batch(const QString& programFolder, bool withFolder) {
@@ -67,8 +66,8 @@ struct Batch {
         english.LoadFile(programFolder + QStringLiteral("/Languages/English.lng"));
         env = WorkEnvFor(programFolder, keys, english);
         if (withFolder) {
-            folder = std::make_unique<QTemporaryDir>();
-            if (folder->isValid()) work.folder = folder->path();
+            folder = std::make_unique<ScratchFolder>();
+            if (folder->IsValid()) work.folder = folder->Path();
         }
     }
 };
@@ -296,10 +295,17 @@ int RunAuto(Context& c) {
     // reduced scale first, whose pixels differ slightly.
     const bool fast = c.HasOption(QStringLiteral("--fast"));
     PixelBuffer picture;
-    QString why;
-    const bool loaded =
-        fast ? LoadPictureFitted(c.args[0], maxSide, picture, &why) : LoadPicture(c.args[0], picture, &why);
-    if (!loaded) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
+    if (fast) {
+        QString why;
+        bool partial = false;
+        if (!LoadPictureFitted(c.args[0], maxSide, picture, &why, 4, &partial))
+            return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
+        if (partial)
+            return Fail(
+                QStringLiteral("%1: the picture file is cut short (it ends before its picture does)").arg(c.args[0]));
+    } else if (const int code = LoadInput(c.args[0], picture)) {
+        return code;
+    }
     // The history starts at the picture as opened; the information takes no defaults but the title.
     TakeNewPicture(b.work, std::move(picture), PictureSource::File);
     b.work.infoDefaults = false;
@@ -333,14 +339,14 @@ int RunInfo(Context& c) {
     const QString& path = c.args[0];
     if (!path.endsWith(QLatin1String(".uxs"), Qt::CaseInsensitive))
         return Fail(QStringLiteral("%1: not a pattern file (.uxs)").arg(path));
-    std::vector<std::uint8_t> raw;
-    std::string readError;
-    if (!ReadWholeFile(Native(path), raw, readError, 64 * 1024 * 1024))
-        return Fail(QStringLiteral("%1: %2").arg(path, QString::fromStdString(readError)));
-    PatternFileContents f;
+    QByteArray raw;
     QString why;
-    if (!ParsePatternFile(QByteArrayView(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), f, &why))
-        return Fail(QStringLiteral("%1: %2").arg(path, why));
+    if (!ReadFileBytesWhy(path, 64 * 1024 * 1024, raw, &why)) return Fail(QStringLiteral("%1: %2").arg(path, why));
+    // The pattern is checked as the viewer checks it (threads beyond the table, no stitches).
+    Chart chart;
+    if (!ChartFromPatternFile(raw, chart, &why)) return Fail(QStringLiteral("%1: %2").arg(path, why));
+    PatternFileContents f;
+    if (!ParsePatternFile(raw, f, &why)) return Fail(QStringLiteral("%1: %2").arg(path, why));
     std::vector<std::int64_t> stitches(f.threads.size(), 0);
     for (const StitchCell& cell : f.cells)
         if (cell.b[0] < stitches.size()) ++stitches[cell.b[0]];

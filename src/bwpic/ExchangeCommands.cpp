@@ -18,7 +18,7 @@ bool HasSuffix(const QString& path, const char* suffix) {
 }
 
 void PrintWarnings(const ChartWarnings& warnings, const QString& path) {
-    for (const QString& w : warnings) std::fprintf(stderr, "bwpic: %s: %s\n", qUtf8Printable(path), qUtf8Printable(w));
+    for (const QString& w : warnings) Warn(QStringLiteral("%1: %2").arg(path, w));
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ int RunUxs(Context& c) {
     const PaletteKey* key = keys.Entry(keys.FindPaletteKey(code));
     const int nearest = MatchChartToPalette(chart, palette, code, key ? key->Brand : code);
     if (nearest > 0)
-        std::fprintf(stderr, "bwpic: %s: %d colours name no %s thread and took the nearest one\n", qUtf8Printable(in),
-                     nearest, qUtf8Printable(code));
+        Warn(QStringLiteral("%1: %2 colours name no %3 thread and took the nearest one")
+                 .arg(in, QString::number(nearest), code));
 
     PatternModel model;
     PatternInfo info;

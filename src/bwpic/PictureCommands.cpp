@@ -8,8 +8,7 @@ namespace bw::cli {
 int RunCount(Context& c) {
     if (c.args.size() != 1) return UsageError(QStringLiteral("count needs one picture: count IN"));
     PixelBuffer picture;
-    QString why;
-    if (!LoadPicture(c.args[0], picture, &why)) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
+    if (const int code = LoadInput(c.args[0], picture)) return code;
     Print(QString::number(CountColours(picture)));
     return 0;
 }

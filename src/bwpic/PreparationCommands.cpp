@@ -45,8 +45,7 @@ QString EffectList() {
 // when a step fails.
 int Run(const QString& in, const QString& out, const std::function<OpResult(Work&)>& operation) {
     Work work;
-    QString why;
-    if (!LoadPicture(in, work.picture, &why)) return Fail(QStringLiteral("%1: %2").arg(in, why));
+    if (const int code = LoadInput(in, work.picture)) return code;
     const OpResult result = operation(work);
     if (!result.Ok()) return Fail(QStringLiteral("%1: %2").arg(in, result.error));
     std::string error;

@@ -2,8 +2,8 @@
 // pattern information.
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
+#include "base/Folders.h"
 #include "bwpic/Command.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/text/TextCatalog.h"
@@ -25,10 +25,10 @@ int ProjectInfo(const Context& c, const QString& path) {
     keys.Load(c.programFolder + QStringLiteral("/Tables"));
     TextCatalog english;
     english.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
-    QTemporaryDir folder;
-    if (!folder.isValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
+    ScratchFolder folder;
+    if (!folder.IsValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
     Work work;
-    work.folder = folder.path();
+    work.folder = folder.Path();
     const ProjectOpened opened =
         OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
     if (!opened.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, opened.op.error));

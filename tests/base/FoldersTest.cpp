@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/Folders.h"
 #include "support/TestSupport.h"
@@ -137,4 +139,102 @@ TEST(Folders, TheSweepTakesTheScratchFolderOfAKilledUnpackingToo) {
     SweepWorkRoot(root);
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_EQ(ReadFile(outside + QStringLiteral("/keep")), QByteArray("keep"));
+}
+
+TEST(Folders, TheSweepNeverFollowsALinkAndTakesOnlyWhatTheProgramsMade) {
+    TestEnvironment env;
+    const QString root = env.temp + QStringLiteral("/BrindlewaxPic");
+    const QString victim = env.Root() + QStringLiteral("/victim");
+    WriteFile(victim + QStringLiteral("/thesis.txt"), "years of work");
+    WriteFile(victim + QStringLiteral("/sub/notes.txt"), "more");
+    QDir().mkpath(root);
+    ASSERT_TRUE(QFile::link(victim, root + QStringLiteral("/evil")));
+    ASSERT_TRUE(QFile::link(victim, root + QStringLiteral("/01020304.111")));
+    ASSERT_TRUE(QFile::link(victim, root + QStringLiteral("/bwpic-AbC123")));
+    WriteFile(root + QStringLiteral("/bwpic-XyZ789/BrindlewaxPic1.bmp"), "left by a killed batch run");
+    WriteFile(root + QStringLiteral("/notes.txt"), "not ours");
+
+    Folders f = ResolveFolders(env.program);
+    auto claim = PrepareFolders(f, env.clock);
+    EXPECT_EQ(ReadFile(victim + QStringLiteral("/thesis.txt")), QByteArray("years of work"));
+    EXPECT_EQ(ReadFile(victim + QStringLiteral("/sub/notes.txt")), QByteArray("more"));
+    const QStringList left = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    // The links under the programs' names are gone (the links, not what they point at); the
+    // batch run's leftovers are swept; what the programs never make stays.
+    EXPECT_EQ(left, (QStringList{QStringLiteral("15093005.007"), QStringLiteral("_Startup.lock"),
+                                 QStringLiteral("evil"), QStringLiteral("notes.txt")}));
+}
+
+TEST(Folders, AWorkRootThatIsNotOurOwnPrivateFolderIsReplaced) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    {  // made fresh: private
+        TestEnvironment env;
+        Folders f = ResolveFolders(env.program);
+        auto claim = PrepareFolders(f, env.clock);
+        EXPECT_EQ(f.workRoot, env.temp + QStringLiteral("/BrindlewaxPic"));
+        EXPECT_EQ(mode(f.workRoot), 0700u);
+        EXPECT_EQ(mode(f.workFolder), 0700u);
+    }
+    {  // our own but open to everyone: tightened
+        TestEnvironment env;
+        const QString root = env.temp + QStringLiteral("/BrindlewaxPic");
+        QDir().mkpath(root);
+        ::chmod(QFile::encodeName(root).constData(), 0777);
+        Folders f = ResolveFolders(env.program);
+        auto claim = PrepareFolders(f, env.clock);
+        EXPECT_EQ(f.workRoot, root);
+        EXPECT_EQ(mode(root), 0700u);
+    }
+    // A link to another folder, a file, and a folder of another user: a fresh private folder
+    // beside it is used, and what stood there is left alone.
+    for (const char* kind : {"link", "file", "other user"}) {
+        SCOPED_TRACE(kind);
+        TestEnvironment env;
+        const QString root = env.temp + QStringLiteral("/BrindlewaxPic");
+        const QString elsewhere = env.Root() + QStringLiteral("/elsewhere");
+        WriteFile(elsewhere + QStringLiteral("/01020304.111/keep"), "keep");
+        if (QLatin1String(kind) == QLatin1String("link")) {
+            ASSERT_TRUE(QFile::link(elsewhere, root));
+        } else if (QLatin1String(kind) == QLatin1String("file")) {
+            WriteFile(root, "a file");
+        } else {
+            if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator to give a folder away";
+            QDir().mkpath(root);
+            ASSERT_EQ(::chown(QFile::encodeName(root).constData(), 65534, 65534), 0);
+        }
+        Folders f = ResolveFolders(env.program);
+        auto claim = PrepareFolders(f, env.clock);
+        EXPECT_TRUE(f.workRoot.startsWith(root + QLatin1Char('-'))) << f.workRoot.toStdString();
+        EXPECT_EQ(mode(f.workRoot), 0700u);
+        EXPECT_TRUE(f.workFolder.startsWith(f.workRoot)) << f.workFolder.toStdString();
+        EXPECT_EQ(ReadFile(elsewhere + QStringLiteral("/01020304.111/keep")), QByteArray("keep"));
+    }
+}
+
+TEST(Folders, ABatchRunsScratchFolderIsClaimedWhileItRunsAndSweptAfterAKill) {
+    TestEnvironment env;
+    const QString root = env.temp + QStringLiteral("/BrindlewaxPic");
+    QString kept;
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(scratch.IsValid());
+        kept = scratch.Path();
+        EXPECT_TRUE(kept.startsWith(root + QStringLiteral("/bwpic-"))) << kept.toStdString();
+        WriteFile(kept + QStringLiteral("/BrindlewaxPic1.bmp"), "step");
+        // A window run starting meanwhile leaves it alone.
+        Folders f = ResolveFolders(env.program);
+        auto claim = PrepareFolders(f, env.clock);
+        EXPECT_EQ(ReadFile(kept + QStringLiteral("/BrindlewaxPic1.bmp")), QByteArray("step"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(kept));
+
+    // A batch run killed with its folder in place: the lock's process is gone, so the next
+    // batch run sweeps it.
+    WriteFile(root + QStringLiteral("/bwpic-Killed/BrindlewaxPic1.bmp"), "left");
+    ScratchFolder next;
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/bwpic-Killed")));
 }

@@ -1,11 +1,11 @@
 #include "model/editor/CellStrip.h"
 
-#include <QFile>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "image/ColourSpace.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -79,9 +79,8 @@ QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<
         for (int i = 1; i <= n; ++i) p.fillRect(0, i * c, c, c, FromWindow(colours[std::size_t(i - 1)]));
         return strip;
     }
-    QFile file(StitchTemplatePath(palettesFolder, c, style));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes) return strip;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!ReadFileBytes(StitchTemplatePath(palettesFolder, c, style), MaxTemplateBytes, bytes)) return strip;
     QPainter p(&strip);
     for (int i = 1; i <= n; ++i) {
         const QByteArray recoloured = RecolourTemplate(bytes, colours[std::size_t(i - 1)]);

@@ -1,11 +1,11 @@
 #include "model/exchange/Chart.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
 
 #include "model/exchange/Oxs.h"
+#include "model/files/SafeFiles.h"
 #include "model/palette/Conversion.h"
 #include "model/pattern/PatternFile.h"
 
@@ -152,17 +152,15 @@ void PatternFromChart(const Chart& chart, const PaletteKeys& keys, PatternModel&
 bool ReadChartFile(const QString& path, Chart& out, ChartWarnings* warnings, QString* error) {
     out = Chart{};
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("%1: cannot be opened (%2)").arg(name, file.errorString()));
-    if (file.size() > MaxChartFileBytes)
-        return Fail(error, QStringLiteral("%1: too large for a chart (%2 MB)").arg(name).arg(file.size() >> 20));
-    const QByteArray bytes = file.read(MaxChartFileBytes);
+    QByteArray bytes;
     QString why;
+    if (!ReadFileBytesWhy(path, MaxChartFileBytes, bytes, &why))
+        return Fail(error, QStringLiteral("%1: cannot be opened (%2)").arg(name, why));
     bool ok;
     if (bytes.startsWith(PatternFileMagic)) ok = ChartFromPatternFile(bytes, out, &why);
     else ok = ParseOxs(bytes, QFileInfo(path).completeBaseName(), out, warnings, &why);
     if (!ok) return Fail(error, QStringLiteral("%1: %2").arg(name, why));
+    CapInfoTexts(out.info);
     return true;
 }
 

@@ -1,18 +1,19 @@
 #include "model/exchange/ChartPrint.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
 #include "model/exchange/ChartPainter.h"
 #include "model/exchange/ChartSymbols.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 
@@ -403,11 +404,10 @@ bool PaintChart(QPagedPaintDevice& device, const Chart& chart, const ChartPrintO
 
 bool WriteChartPdf(const QString& path, const Chart& chart, const ChartPrintOptions& options,
                    const std::function<void(float)>& progress, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // The document is made in memory, then written whole through a temporary and a rename.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     bool ok;
     {
         QPdfWriter pdf(&file);
@@ -418,15 +418,9 @@ bool WriteChartPdf(const QString& path, const Chart& chart, const ChartPrintOpti
         pdf.setCreator(QStringLiteral("Brindlewax Pic"));
         ok = PaintChart(pdf, chart, options, progress, error);
     }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!ok) return false;
+    file.close();
+    return WriteFileBytes(path, bytes, error);
 }
 
 }  // namespace bw

@@ -1,7 +1,6 @@
 #include "model/exchange/Oxs.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -10,9 +9,75 @@
 
 #include "base/Version.h"
 #include "model/exchange/ChartSymbols.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
+
+// More attributes on one element than any chart writer puts there: the XML reader's work
+// grows with the square of an element's attributes, so such a file is refused before it reads.
+constexpr int MaxAttributesPerElement = 256;
+
+// The line of the first element with more than MaxAttributesPerElement attributes, or 0. One
+// pass over the bytes: comments, processing instructions, CDATA sections and the document type
+// are skipped, and inside a tag each "=" outside a quoted value starts an attribute.
+qint64 CrowdedElementLine(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qint64 line = 1;
+    const auto skipTo = [&](qsizetype i, QByteArrayView end) {
+        for (; i < n; ++i) {
+            if (p[i] == '\n') ++line;
+            if (bytes.sliced(i).startsWith(end)) return i + end.size();
+        }
+        return n;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const char c = p[i];
+        if (c == '\n') ++line;
+        if (c != '<') {
+            ++i;
+            continue;
+        }
+        const QByteArrayView rest = bytes.sliced(i);
+        if (rest.startsWith("<!--")) {
+            i = skipTo(i + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            i = skipTo(i + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            i = skipTo(i + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            // The document type, with its internal subset in brackets.
+            int brackets = 0;
+            for (++i; i < n; ++i) {
+                if (p[i] == '\n') ++line;
+                if (p[i] == '[') ++brackets;
+                else if (p[i] == ']') --brackets;
+                else if (p[i] == '>' && brackets <= 0) break;
+            }
+            ++i;
+        } else {
+            const qint64 tagLine = line;
+            int attributes = 0;
+            char quote = 0;
+            for (++i; i < n; ++i) {
+                const char t = p[i];
+                if (t == '\n') ++line;
+                if (quote) {
+                    if (t == quote) quote = 0;
+                } else if (t == '"' || t == '\'') {
+                    quote = t;
+                } else if (t == '=') {
+                    if (++attributes > MaxAttributesPerElement) return tagLine;
+                } else if (t == '>') {
+                    break;
+                }
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
 
 struct PaletteItem {
     int index = 0;
@@ -28,7 +93,7 @@ struct Stitch {
 class OxsReader {
 public:
     OxsReader(QByteArrayView bytes, Chart& out, ChartWarnings* warnings)
-        : xml_(QByteArray::fromRawData(bytes.data(), bytes.size())), out_(out), warnings_(warnings) {}
+        : bytes_(bytes), xml_(QByteArray::fromRawData(bytes.data(), bytes.size())), out_(out), warnings_(warnings) {}
 
     bool Read(const QString& defaultTitle, QString* error);
 
@@ -41,11 +106,14 @@ private:
     QString Attr(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString().trimmed(); }
     bool HasAttr(const char* name) const { return xml_.attributes().hasAttribute(QLatin1String(name)); }
     bool Int(const char* name, int& value, int low, int high);
-    bool Properties(const QString& defaultTitle);
+    bool Property(const QString& name, const char* attribute);
+    bool Properties();
+    bool ChartInfo();
     bool Item(int position);
     bool StitchElement();
-    bool Finish();
+    bool Finish(const QString& defaultTitle);
 
+    QByteArrayView bytes_;
     QXmlStreamReader xml_;
     Chart& out_;
     ChartWarnings* warnings_;
@@ -53,13 +121,19 @@ private:
     std::vector<PaletteItem> items_;
     std::vector<Stitch> stitches_;
     int partStitches_ = 0, backStitches_ = 0, ornaments_ = 0;
-    bool sized_ = false;
+    bool sized_ = false, titled_ = false;
 };
 
 bool OxsReader::Int(const char* name, int& value, int low, int high) {
     const QString text = Attr(name);
     bool ok = false;
-    const qlonglong v = text.toLongLong(&ok);
+    qlonglong v = text.toLongLong(&ok);
+    if (!ok) {
+        // Some programs write whole numbers as "1.0".
+        const double d = text.toDouble(&ok);
+        ok = ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e9;
+        if (ok) v = static_cast<qlonglong>(d);
+    }
     if (!ok)
         return Fail(QStringLiteral("%1=\"%2\" of <%3> is not a whole number")
                         .arg(QLatin1String(name), text.left(40), xml_.name().toString()));
@@ -72,22 +146,44 @@ bool OxsReader::Int(const char* name, int& value, int low, int high) {
     return true;
 }
 
-bool OxsReader::Properties(const QString& defaultTitle) {
-    out_.width = out_.height = 100;
-    if (HasAttr("chartwidth") && !Int("chartwidth", out_.width, 1, MaxChartSide)) return false;
-    if (HasAttr("chartheight") && !Int("chartheight", out_.height, 1, MaxChartSide)) return false;
-    sized_ = true;
-    out_.info.Title =
-        HasAttr("charttitle") ? xml_.attributes().value(QLatin1String("charttitle")).toString() : defaultTitle;
-    out_.info.Author = xml_.attributes().value(QLatin1String("author")).toString();
-    out_.info.RightsNotice = xml_.attributes().value(QLatin1String("copyright")).toString();
-    out_.info.Notes = xml_.attributes().value(QLatin1String("instructions")).toString();
-    out_.info.WebSite = xml_.attributes().value(QLatin1String("website")).toString();
-    // The fabric count is informational: a value that makes no sense keeps the usual 14.
-    bool ok = false;
-    const double count = Attr("stitchesperinch").toDouble(&ok);
-    if (ok && count >= 1 && count <= 100) out_.stitchesPerInch = static_cast<int>(std::lround(count));
+bool OxsReader::Property(const QString& name, const char* attribute) {
+    if (name == QLatin1String("chartwidth") || name == QLatin1String("width"))
+        return Int(attribute, out_.width, 1, MaxChartSide) && (sized_ = true);
+    if (name == QLatin1String("chartheight") || name == QLatin1String("height"))
+        return Int(attribute, out_.height, 1, MaxChartSide) && (sized_ = true);
+    const QString text = xml_.attributes().value(QLatin1String(attribute)).toString();
+    if (name == QLatin1String("charttitle") || name == QLatin1String("title")) {
+        out_.info.Title = text;
+        titled_ = true;
+    } else if (name == QLatin1String("author")) {
+        out_.info.Author = text;
+    } else if (name == QLatin1String("copyright")) {
+        out_.info.RightsNotice = text;
+    } else if (name == QLatin1String("instructions")) {
+        out_.info.Notes = text;
+    } else if (name == QLatin1String("website")) {
+        out_.info.WebSite = text;
+    } else if (name == QLatin1String("stitchesperinch")) {
+        // The fabric count is informational: a value that makes no sense keeps the usual 14.
+        bool ok = false;
+        const double count = text.trimmed().toDouble(&ok);
+        if (ok && count >= 1 && count <= 100) out_.stitchesPerInch = static_cast<int>(std::lround(count));
+    }
     return true;
+}
+
+bool OxsReader::Properties() {
+    for (const char* name :
+         {"chartwidth", "chartheight", "charttitle", "author", "copyright", "instructions", "website", "stitchesperinch"})
+        if (HasAttr(name) && !Property(QLatin1String(name), name)) return false;
+    return true;
+}
+
+bool OxsReader::ChartInfo() {
+    // <chart_info><width value="7"/><title value="Rose"/>...</chart_info>, as some programs
+    // write the properties.
+    if (!HasAttr("value")) return true;
+    return Property(xml_.name().toString().toLower(), "value");
 }
 
 bool ParseHexColour(QString text, PixelColour& colour) {
@@ -114,7 +210,8 @@ bool OxsReader::Item(int position) {
     item.thread.brand = space < 0 ? QString() : number.left(space);
     item.thread.number = space < 0 ? number : number.mid(space + 1);
     item.thread.name = xml_.attributes().value(QLatin1String("name")).toString();
-    if (HasAttr("color")) {
+    // "nil": some programs give an entry no colour this way.
+    if (HasAttr("color") && Attr("color").compare(QLatin1String("nil"), Qt::CaseInsensitive) != 0) {
         const QString text = Attr("color");
         if (!ParseHexColour(text, item.thread.colour))
             return Fail(QStringLiteral("colour \"%1\" of palette index %2 is not six hexadecimal digits")
@@ -147,8 +244,8 @@ bool OxsReader::StitchElement() {
     return true;
 }
 
-bool OxsReader::Finish() {
-    if (!sized_) out_.width = out_.height = 100;
+bool OxsReader::Finish(const QString& defaultTitle) {
+    if (!titled_) out_.info.Title = defaultTitle;
     // Palette index -> thread number; the cloth (index 0) is no thread.
     std::array<int, MaxChartThreads + 1> number{};
     number.fill(-1);
@@ -200,7 +297,16 @@ bool OxsReader::Finish() {
 bool OxsReader::Read(const QString& defaultTitle, QString* error) {
     out_ = Chart{};
     out_.paletteCode.clear();
-    bool inChart = false, done = false, inPalette = false;
+    out_.width = out_.height = 100;
+    if (const qint64 line = CrowdedElementLine(bytes_); line > 0) {
+        error_ = QStringLiteral("line %1: an element with more than %2 attributes; a chart never needs so many")
+                     .arg(line)
+                     .arg(MaxAttributesPerElement);
+        if (error) *error = error_;
+        out_ = Chart{};
+        return false;
+    }
+    bool inChart = false, done = false, inPalette = false, anyContent = false;
     QString list;  // the stitch list being read
     int depth = 0, position = 0;
     while (!done && error_.isEmpty() && !xml_.atEnd()) {
@@ -228,12 +334,14 @@ bool OxsReader::Read(const QString& defaultTitle, QString* error) {
                 Fail(QStringLiteral("no <chart> element: this is no cross-stitch chart"));
             inChart = true;
         } else if (depth == 2) {
-            if (name == QLatin1String("properties")) Properties(defaultTitle);
+            anyContent = true;
+            if (name == QLatin1String("properties")) Properties();
             else if (name == QLatin1String("palette")) inPalette = true;
             else list = name.toString();
         } else if (depth == 3) {
             if (inPalette && name == QLatin1String("palette_item")) Item(position++);
             else if (list == QLatin1String("fullstitches") && name == QLatin1String("stitch")) StitchElement();
+            else if (list == QLatin1String("chart_info")) ChartInfo();
             else if (list == QLatin1String("partstitches")) ++partStitches_;
             else if (list == QLatin1String("backstitches")) ++backStitches_;
             else if (list == QLatin1String("ornaments_inc_knots_and_beads")) ++ornaments_;
@@ -247,7 +355,17 @@ bool OxsReader::Read(const QString& defaultTitle, QString* error) {
     }
     if (error_.isEmpty() && !inChart) Fail(QStringLiteral("no <chart> element: this is no cross-stitch chart"));
     if (error_.isEmpty() && !done) Fail(QStringLiteral("the file ends before </chart>"));
-    if (error_.isEmpty()) Finish();
+    if (error_.isEmpty() && !anyContent)
+        Fail(QStringLiteral("the chart is empty: <chart> holds no size, palette or stitches"));
+    // Only comments and blanks may follow the chart.
+    while (error_.isEmpty() && !xml_.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token == QXmlStreamReader::StartElement || (token == QXmlStreamReader::Characters && !xml_.isWhitespace()))
+            Fail(QStringLiteral("the file goes on after </chart>"));
+        else if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            Fail(QStringLiteral("the file goes on after </chart> (%1)").arg(xml_.errorString()));
+    }
+    if (error_.isEmpty()) Finish(defaultTitle);
     if (!error_.isEmpty()) {
         if (error) *error = error_;
         out_ = Chart{};
@@ -342,13 +460,7 @@ QByteArray EncodeOxs(const Chart& chart) {
 
 bool WriteOxs(const QString& path, const Chart& chart, QString* error) {
     const QByteArray bytes = EncodeOxs(chart);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, bytes, error);
 }
 
 }  // namespace bw

@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "base/Ansi.h"
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -75,9 +75,9 @@ bool ReadPair(const QString& line, QChar separator, double& a, double& b) {
 constexpr double Pi = 3.1415926;  // the decimal the shape files were made with
 
 QByteArray ReadStart(const QString& path, bool& opened) {
-    QFile f(path);
-    opened = f.open(QIODevice::ReadOnly);
-    return opened ? f.read(MaxShapeFileBytes) : QByteArray();
+    QByteArray bytes;
+    opened = ReadFileHead(path, MaxShapeFileBytes, bytes);
+    return bytes;
 }
 
 // -1 when the whole shape was read, otherwise the failure position.
@@ -246,11 +246,7 @@ int SaveShape(const QString& folder, const std::vector<QPoint>& points, QString*
     const QByteArray text = ShapeFileText(points, number, why);
     if (text.isEmpty()) return -1;
     const QString path = folder + QLatin1Char('/') + UserShapeFileName(number);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (why) *why = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return -1;
-    }
+    if (!WriteFileBytes(path, text, why)) return -1;
     return number;
 }
 

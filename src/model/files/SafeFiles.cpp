@@ -1,7 +1,12 @@
 #include "model/files/SafeFiles.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "image/WholeFile.h"
 
@@ -37,6 +42,35 @@ bool ReadFileBytes(const QString& path, qint64 limit, QByteArray& out, QString* 
         return Report(error, why);
     }
     return true;
+}
+
+bool ReadFileBytesWhy(const QString& path, qint64 limit, QByteArray& out, QString* why) {
+    QString error;
+    if (ReadFileBytes(path, limit, out, &error)) return true;
+    const QString prefix = QString::fromStdString(NativePath(path).string()) + QStringLiteral(": ");
+    if (why) *why = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+    return false;
+}
+
+bool ReadFileHead(const QString& path, qint64 count, QByteArray& out) {
+    out.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.resize(static_cast<qsizetype>(std::clamp<qint64>(std::min<qint64>(count, st.st_size), 0, 1 << 30)));
+        qsizetype have = 0;
+        while (have < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + have, static_cast<std::size_t>(out.size() - have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have += n;
+        }
+        out.resize(have);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool WriteFileBytes(const QString& path, QByteArrayView bytes, QString* error, bool durable) {

@@ -19,6 +19,13 @@ std::filesystem::path NativePath(const QString& path);
 // Reads a whole regular file of at most `limit` bytes. False with a reason naming the path
 // (missing, a folder, a pipe or device, too large, unreadable).
 bool ReadFileBytes(const QString& path, qint64 limit, QByteArray& out, QString* error = nullptr);
+// The same with the reason alone in `why` ("it is not a regular file", "the file is too
+// large"), for messages that name the file their own way.
+bool ReadFileBytesWhy(const QString& path, qint64 limit, QByteArray& out, QString* why);
+
+// The first `count` bytes (or fewer) of a regular file; false for a missing file, a folder, a
+// pipe or a device, which are never opened for reading.
+bool ReadFileHead(const QString& path, qint64 count, QByteArray& out);
 
 // Writes the bytes through a temporary file and a rename. False with a reason naming the path
 // ("the disk is full", "the file is read-only", ...), the file at `path` untouched.

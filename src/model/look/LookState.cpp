@@ -1,13 +1,19 @@
 #include "model/look/LookState.h"
 
+#include <QBuffer>
 #include <QImageReader>
+
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 
 void LoadTexture(LookState& look, const QString& texturesFolder, const QString& name, bool& inColour) {
     look.texture = QImage();
-    if (!name.isEmpty()) {
-        QImageReader reader(texturesFolder + QLatin1Char('/') + name);
+    QByteArray bytes;
+    // Read whole first: a texture named by the configuration may be a pipe or a device.
+    if (!name.isEmpty() && ReadFileBytes(texturesFolder + QLatin1Char('/') + name, MaxTextureFileBytes, bytes)) {
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
         reader.setAutoTransform(false);
         const QSize size = reader.size();
         // The size is known before decoding; refuse a picture too large to paint windows with.

@@ -20,6 +20,8 @@ struct LookState {
 
 // Largest window texture read, in pixels; a larger picture counts as one that failed to load.
 inline constexpr qint64 MaxTexturePixels = 16'000'000;
+// Largest texture file read (an uncompressed picture of MaxTexturePixels and its header).
+inline constexpr qint64 MaxTextureFileBytes = MaxTexturePixels * 4 + 1024 * 1024;
 
 // Loads the texture `name` from `texturesFolder` and reads its description file. A missing,
 // unreadable or oversized picture leaves no texture. When the description overrides a colour,

@@ -1,9 +1,10 @@
 #include "model/look/TextureDescription.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -102,9 +103,10 @@ TextureDescription ReadTextureDescription(const QByteArray& bytes) {
 
 TextureDescription ReadTextureDescriptionFile(const QString& texturesFolder, const QString& picture) {
     if (picture.isEmpty()) return {};
-    QFile file(texturesFolder + QLatin1Char('/') + picture + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return ReadTextureDescription(file.read(64 * 1024));
+    QByteArray bytes;
+    if (!ReadFileBytes(texturesFolder + QLatin1Char('/') + picture + QStringLiteral(".txt"), 64 * 1024, bytes))
+        return {};
+    return ReadTextureDescription(bytes);
 }
 
 }  // namespace bw

@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
 #include "image/ColourSpace.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 namespace {
@@ -96,18 +96,10 @@ bool ThreadSwatchRenderer::Prepare(const QString& palettesFolder, int texture, d
     folder_ = palettesFolder;
     factors_ = ShadingFactors(texture, contrast);
     image_ = QImage();
-    QFile file(ThreadTemplatePath(palettesFolder, texture));
     // A template is a few kilobytes; anything far larger is no template.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024) return false;
-    bytes_ = file.readAll();
+    if (!ReadFileBytes(ThreadTemplatePath(palettesFolder, texture), 4 * 1024 * 1024, bytes_)) return false;
     if (!IsThreadTemplate(bytes_)) return false;
-    if (!workingCopy.isEmpty()) {
-        QSaveFile copy(workingCopy);
-        if (copy.open(QIODevice::WriteOnly)) {
-            copy.write(bytes_);
-            copy.commit();
-        }
-    }
+    if (!workingCopy.isEmpty()) WriteFileBytes(workingCopy, bytes_, nullptr, false);
     QBuffer buffer(&bytes_);
     QImageReader reader(&buffer, "bmp");
     QImage decoded;

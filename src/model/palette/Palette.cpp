@@ -206,9 +206,8 @@ QString DescribePaletteProblem(PaletteProblem problem, const QString& code) {
 }
 
 QString ReadPaletteName(const QString& path) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray head = f.read(3 + 1 + 255);
+    QByteArray head;
+    if (!ReadFileHead(path, 3 + 1 + 255, head)) return {};
     ByteReader r(head);
     r.Skip(3);
     QString name;

@@ -13,6 +13,7 @@
 
 #include "base/Printable.h"
 #include "base/Shared.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/Steps.h"
 
 namespace bw {
@@ -84,9 +85,8 @@ qint64 BytesUnder(const QString& folder) {
 // "-tzip" or "-t7z" by the archive's first bytes; "" for anything else. Naming the type keeps
 // the archiver from guessing among all the formats it knows.
 QString TypeSwitch(const QString& archive) {
-    QFile f(archive);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray head = f.read(6);
+    QByteArray head;
+    if (!ReadFileHead(archive, 6, head)) return {};
     if (head.startsWith("PK\x03\x04")) return QStringLiteral("-tzip");
     if (head == QByteArrayView("7z\xBC\xAF\x27\x1C", 6)) return QStringLiteral("-t7z");
     return {};

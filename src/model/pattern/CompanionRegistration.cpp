@@ -3,23 +3,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "base/Ansi.h"
+#include "model/files/SafeFiles.h"
 
 namespace bw {
 
 bool RegisterCompanion(const QString& iniPath, const QString& instDir, const QString& version, QString* error) {
     const QString section = QStringLiteral("Software\\Brindlewax");
     QStringList lines;
-    QFile old(iniPath);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly) || old.size() > 1024 * 1024) {
-            if (error) *error = QStringLiteral("%1 cannot be read").arg(iniPath);
-            return false;
-        }
-        QString text = FromAnsi(old.readAll());
+    if (QFileInfo::exists(iniPath)) {
+        QByteArray bytes;
+        if (!ReadFileBytes(iniPath, 1024 * 1024, bytes, error)) return false;
+        QString text = FromAnsi(bytes);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         lines = text.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
@@ -51,14 +48,8 @@ bool RegisterCompanion(const QString& iniPath, const QString& instDir, const QSt
         for (qsizetype k = 0; k < entries.size(); ++k) lines.insert(head + 1 + k, entries[k]);
     }
     QDir().mkpath(QFileInfo(iniPath).absolutePath());
-    QSaveFile file(iniPath);
     const QByteArray bytes = ToAnsi(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("%1: %2").arg(iniPath, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileBytes(iniPath, bytes, error);
 }
 
 }  // namespace bw

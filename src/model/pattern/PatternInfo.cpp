@@ -27,6 +27,12 @@ QString OneLine(const QString& text) {
 
 }  // namespace
 
+void CapInfoTexts(PatternInfo& info) {
+    for (QString* text : {&info.Title, &info.Author, &info.RightsNotice, &info.WebSite})
+        if (text->size() > InfoFieldLimit) text->truncate(InfoFieldLimit);
+    if (info.Notes.size() > InfoNotesLimit) info.Notes.truncate(InfoNotesLimit);
+}
+
 PatternInfo CleanPatternInfo(PatternInfo info, const QString& defaultTitle) {
     info.Title = OneLine(info.Title);
     info.Author = OneLine(info.Author);

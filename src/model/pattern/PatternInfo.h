@@ -21,6 +21,13 @@ struct PatternInfo {
 // files).
 inline constexpr int InfoFieldLimit = 255;
 
+// The longest notes kept from a file that others wrote, in characters: pages of notes, far
+// less than a file may claim.
+inline constexpr int InfoNotesLimit = 65536;
+// Cuts the texts read from a chart or pattern file to InfoFieldLimit (the notes to
+// InfoNotesLimit), so that nothing downstream works on megabytes of title.
+void CapInfoTexts(PatternInfo& info);
+
 // The texts as they are kept: every character without a Windows-1252 form becomes "?" (as the
 // files store it); the title, author, rights notice and web site hold one line (a line break
 // becomes a space) of at most InfoFieldLimit characters; every text is trimmed of leading and

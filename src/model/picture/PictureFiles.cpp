@@ -52,6 +52,54 @@ bool JpegEndsEarly(const QString& path) {
         data = reinterpret_cast<const uchar*>(copy.constData());
         n = copy.size();
     }
+    return JpegDataEndsEarly(data, n);
+}
+
+// A GIF decoder shows what it has of a picture whose data stops early. The blocks before the
+// first picture are walked by their lengths, then the picture's data blocks: the file must hold
+// them all, up to the empty block that closes them.
+bool GifEndsEarly(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    qsizetype n = qsizetype(file.size());
+    QByteArray copy;
+    const uchar* data = n > 0 ? file.map(0, n) : nullptr;
+    if (!data) {
+        copy = file.readAll();
+        data = reinterpret_cast<const uchar*>(copy.constData());
+        n = copy.size();
+    }
+    if (n < 13) return true;
+    qsizetype i = 13;
+    if (data[10] & 0x80) i += qsizetype(3) << ((data[10] & 7) + 1);
+    // Data blocks: a length byte and that many bytes, until a length of 0.
+    const auto skipBlocks = [&](qsizetype at) {
+        while (at < n && data[at] != 0) at += 1 + data[at];
+        return at < n ? at + 1 : -1;
+    };
+    while (i < n) {
+        const uchar kind = data[i];
+        if (kind == 0x21) {  // an extension: its label, then data blocks
+            if (i + 2 > n) return true;
+            i = skipBlocks(i + 2);
+            if (i < 0) return true;
+        } else if (kind == 0x2C) {  // the first picture
+            if (i + 10 > n) return true;
+            const uchar flags = data[i + 9];
+            i += 10;
+            if (flags & 0x80) i += qsizetype(3) << ((flags & 7) + 1);
+            if (i + 1 > n) return true;
+            return skipBlocks(i + 1) < 0;  // after the code size byte
+        } else {
+            return false;  // the trailer or something we do not know: trust the decoder
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool JpegDataEndsEarly(const uchar* data, qsizetype n) {
     const auto byte = [&](qsizetype i) { return data[i]; };
     if (n < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
     qsizetype i = 2;
@@ -72,6 +120,8 @@ bool JpegEndsEarly(const QString& path) {
         if (byte(i) == 0xFF && byte(i + 1) == 0xD9) return false;
     return true;
 }
+
+namespace {
 
 // An uncompressed BMP (BI_RGB or BI_BITFIELDS) whose file ends before its last row: the
 // decoder would fill the missing rows itself, so a file of a hundred bytes could claim millions
@@ -144,7 +194,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* pa
         image = QImage(reinterpret_cast<uchar*>(pixels.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, QImage::Format_RGB32);
     }
-    const bool endsEarly = format == "jpeg" && JpegEndsEarly(path);
+    const bool endsEarly = (format == "jpeg" && JpegEndsEarly(path)) || (format == "gif" && GifEndsEarly(path));
     if (!reader.read(&image) || image.isNull())
         return Fail(error, QStringLiteral("the picture cannot be decoded (%1)").arg(reader.errorString()));
     if (std::int64_t(image.width()) * image.height() > MaxLoadPixels)

@@ -21,9 +21,11 @@ inline constexpr std::int64_t MaxLoadPixels = 100'000'000;
 // Reads a picture in any format the image readers offer (decided by its content, not its
 // name). Animated and multi-page files read their first frame. Transparent pixels are laid over
 // white. On failure returns false and says why in `error` (the file name is not included).
-// `partial`, when given, is set when the file ends before its picture does (a truncated JPEG):
-// the picture is still returned, with the missing part filled in by the decoder.
+// `partial`, when given, is set when the file ends before its picture does (a truncated JPEG
+// or GIF): the picture is still returned, with the missing part filled in by the decoder.
 bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr, bool* partial = nullptr);
+// True when the JPEG data ends before its first scan does.
+bool JpegDataEndsEarly(const uchar* data, qsizetype size);
 
 // QImage -> PixelBuffer, pixels with alpha laid over white. An image above MaxLoadPixels
 // gives an empty buffer.

@@ -1,11 +1,11 @@
 #include "model/picture/ScaledLoad.h"
 
-#include <QFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
 
+#include "model/files/SafeFiles.h"
 #include "model/picture/PictureFiles.h"
 
 extern "C" {
@@ -91,14 +91,14 @@ int DctScaleFor(int longerSide, int maxSide, int oversample) {
     return 8;
 }
 
-bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error, int oversample) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() > 3 && file.size() < (qint64(1) << 31) &&
-        file.peek(3) == "\xFF\xD8\xFF") {
-        // Mapped rather than read: a camera picture is megabytes that are looked at once.
-        const uchar* mapped = file.map(0, file.size());
-        const QByteArray bytes =
-            mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
+bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error, int oversample,
+                       bool* partial) {
+    if (partial) *partial = false;
+    QByteArray bytes;
+    // Regular files only: a pipe or a device would block or never end.
+    if (!ReadFileBytesWhy(path, (qint64(1) << 31) - 1, bytes, error)) return false;
+    if (bytes.size() > 3 && bytes.startsWith("\xFF\xD8\xFF")) {
+        if (partial) *partial = JpegDataEndsEarly(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
         PixelBuffer scaled;
         int fullW = 0, fullH = 0;
         if (DecodeJpegScaled(bytes, maxSide, oversample, scaled, fullW, fullH, error)) {
@@ -110,8 +110,9 @@ bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QStri
         }
         // A JPEG that libjpeg refuses may still be one the picture loader reads.
     }
+    bytes.clear();
     PixelBuffer whole;
-    if (!LoadPicture(path, whole, error)) return false;
+    if (!LoadPicture(path, whole, error, partial)) return false;
     const NewSize size = FitLongerSide(whole.width, whole.height, maxSide);
     out = size.width == whole.width && size.height == whole.height ? std::move(whole)
                                                                    : BoxResize(whole, size.width, size.height);

@@ -1,7 +1,6 @@
 // Edit information, in the window and on files.
-#include <QFile>
-#include <QSaveFile>
-
+#include "model/exchange/Chart.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/PatternFile.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/work/Operations.h"
@@ -24,27 +23,15 @@ PatternInfo Changed(PatternInfo info, const InfoChanges& changes) {
 }
 
 bool ReadAll(const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
-        return false;
-    }
-    if (file.size() > limit) {
-        why = QStringLiteral("is too large");
-        return false;
-    }
-    bytes = file.readAll();
-    return true;
+    if (ReadFileBytesWhy(path, limit, bytes, &why)) return true;
+    why = QStringLiteral("cannot be opened (%1)").arg(why);
+    return false;
 }
 
 bool WriteAll(const QString& path, const QByteArray& bytes, QString& why) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        why = QStringLiteral("cannot be written (%1)").arg(file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (WriteFileBytes(path, bytes, &why)) return true;
+    why = QStringLiteral("cannot be written (%1)").arg(why);
+    return false;
 }
 
 OpResult PatternFileInformation(const WorkEnv& env, const QString& path, const InfoChanges& changes,
@@ -54,6 +41,9 @@ OpResult PatternFileInformation(const WorkEnv& env, const QString& path, const I
     if (!ReadAll(path, MaxPatternFileBytes, bytes, why)) return OpResult::Failure(why);
     PatternFileContents f;
     if (!ParsePatternFile(bytes, f, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
+    // A file the viewer would refuse is not rewritten either.
+    Chart chart;
+    if (!ChartFromPatternFile(bytes, chart, &why)) return OpResult::Failure(why);
 
     Work work;
     PatternModel& m = work.model;
