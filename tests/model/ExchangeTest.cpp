@@ -39,6 +39,13 @@ Chart SmallChart() {
     return c;
 }
 
+// A chart whose <properties> carries `count` attributes, most of them unknown.
+QByteArray Crowded(int count) {
+    QByteArray oxs = "<chart>\n<properties chartwidth=\"2\"";
+    for (int i = 1; i < count; ++i) oxs += " a" + QByteArray::number(i) + "='1'";
+    return oxs + "/></chart>";
+}
+
 QByteArray PatternBytes(const Chart& chart) {
     PatternModel model;
     PatternInfo info;
@@ -119,6 +126,54 @@ TEST(Exchange, HandWrittenOxsOpens) {
     for (const ChartThread& t : c.threads) EXPECT_EQ(t.brand, QStringLiteral("DMC"));
 }
 
+TEST(Exchange, OtherProgramsVariantsOpen) {
+    struct Case {
+        const char* what;
+        QByteArray oxs;
+        int width, height;
+        const char* title;
+        PixelColour fabric;
+        int threads;
+    };
+    const QByteArray stitches = "<fullstitches><stitch x=\"6\" y=\"5\" palindex=\"1\"/></fullstitches>";
+    const QByteArray palette = "<palette><palette_item index=\"0\" color=\"F0F0F0\"/>"
+                               "<palette_item index=\"1\" number=\"DMC 310\" color=\"000000\"/></palette>";
+    const Case cases[] = {
+        {"nil colours",
+         "<chart><properties chartwidth=\"7\" chartheight=\"6\"/><palette>"
+         "<palette_item index=\"0\" color=\"nil\"/><palette_item index=\"1\" color=\"000000\"/>"
+         "<palette_item index=\"2\" color=\"nil\"/></palette>" +
+             stitches + "</chart>",
+         7, 6, "t", 0xFFFFFF, 2},
+        {"chart_info",
+         "<chart><chart_info><title value=\"Rose\"/><width value=\"7\"/><height value=\"6\"/>"
+         "<author value=\"Ann\"/><stitchesperinch value=\"16\"/></chart_info>" +
+             palette + stitches + "</chart>",
+         7, 6, "Rose", 0xF0F0F0, 1},
+        {"chart_info of a large chart",
+         "<chart><chart_info><chartwidth value=\"300\"/><chartheight value=\"200\"/></chart_info>" + palette +
+             "<fullstitches><stitch x=\"299\" y=\"199\" palindex=\"1\"/></fullstitches></chart>",
+         300, 200, "t", 0xF0F0F0, 1},
+        {"numbers written 1.0",
+         "<chart><properties chartwidth=\"7.0\" chartheight=\"6.00\"/>" + palette +
+             "<fullstitches><stitch x=\"6.0\" y=\"5.0\" palindex=\"1.0\"/></fullstitches></chart>",
+         7, 6, "t", 0xF0F0F0, 1},
+        {"a comment after the chart", "<chart>" + palette + QByteArray(stitches).replace("6", "1") + "</chart>\n<!-- end -->\n",
+         100, 100, "t", 0xF0F0F0, 1},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        QString error;
+        ASSERT_TRUE(ParseOxs(c.oxs, QStringLiteral("t"), chart, nullptr, &error)) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(chart.width, c.width) << c.what;
+        EXPECT_EQ(chart.height, c.height) << c.what;
+        EXPECT_EQ(chart.info.Title, QLatin1String(c.title)) << c.what;
+        EXPECT_EQ(chart.fabric, c.fabric) << c.what;
+        EXPECT_EQ(chart.ThreadCount(), c.threads) << c.what;
+        if (c.width != 100) EXPECT_NE(chart.At(c.width - 1, c.height - 1), 0) << c.what;
+    }
+}
+
 TEST(Exchange, ThreadsThatMeetOnOnePaletteThreadAreMerged) {
     Chart c;
     c.width = 3;
@@ -173,6 +228,13 @@ TEST(Exchange, BrokenOxsGivesAMessageWithItsPosition) {
          "<chart><properties charttitle=\"&x;\"/></chart>",
          "declares entities"},
         {"undeclared entity", "<chart><properties charttitle=\"&x;\"/></chart>", "not well-formed"},
+        {"empty chart", "<chart/>", "the chart is empty"},
+        {"empty chart with blanks", "<?xml version=\"1.0\"?>\n<chart>\n</chart>\n", "the chart is empty"},
+        {"element after the chart", head + tail + "<chart/>", "goes on after </chart>"},
+        {"text after the chart", head + tail + "\nand more", "goes on after </chart>"},
+        {"crowded element", Crowded(257), "more than 256 attributes"},
+        {"whole number with a fraction", head + "<stitch x=\"1.5\" y=\"1\" palindex=\"1\"/>" + tail,
+         "not a whole number"},
     };
     for (const Case& c : cases) {
         Chart chart;

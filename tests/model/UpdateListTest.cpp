@@ -253,6 +253,31 @@ TEST_F(DownloadTest, ASlowResponseStillArrivesWhole) {
     EXPECT_GE(pieces, 6);
 }
 
+TEST_F(DownloadTest, EndlessOversizedAndSlowDripDownloadsAreCutOff) {
+    // Endless: 64 KB every 5 ms with a claimed length of a terabyte.
+    server.Serve(QStringLiteral("/endless"),
+                 HttpTestServer::Response{200, QByteArray(64 * 1024, 'e'), qint64(1) << 40, 64 * 1024, 5, false, true});
+    // Oversized: 3 MB where at most 1 MB is wanted.
+    server.Serve(QStringLiteral("/large"), QByteArray(3 * 1024 * 1024, 'l'));
+    // Slow drip: a byte every 300 ms, never long enough apart for the stall timer.
+    server.Serve(QStringLiteral("/drip"), HttpTestServer::Response{200, QByteArray(100, 'd'), -1, 1, 300});
+    struct Case {
+        const char* path;
+        DownloadLimits limits;
+    };
+    for (const Case& c : {Case{"/endless", {1024 * 1024, 20000}}, Case{"/large", {1024 * 1024, 20000}},
+                          Case{"/drip", {-1, 1500}}}) {
+        SCOPED_TRACE(c.path);
+        std::int64_t most = 0;
+        EXPECT_FALSE(Download(&network, Url(c.path), file, [&](std::int64_t n) { most = n; }, c.limits));
+        EXPECT_FALSE(QFile::exists(file));
+        if (c.limits.maxBytes > 0) EXPECT_LE(most, c.limits.maxBytes);
+    }
+    // Within its limits the same download goes through.
+    EXPECT_TRUE(Download(&network, Url("/large"), file, {}, {4 * 1024 * 1024, 20000}));
+    EXPECT_EQ(QFileInfo(file).size(), 3 * 1024 * 1024);
+}
+
 TEST(SystemDesktop, StartsAVerifiedInstallerAsAProgramOfItsOwn) {
     QTemporaryDir dir;
     const QString installer = dir.filePath(QStringLiteral("BrindlewaxPic-1.14.00-setup.exe"));

@@ -60,10 +60,10 @@ void HttpTestServer::Answer(QTcpSocket* socket, const QByteArray& head) {
     timer->setInterval(r.pieceDelayMs);
     connect(timer, &QTimer::timeout, socket, [guard, sent, timer, r, closeAfter] {
         if (!guard) return;
-        const QByteArray piece = r.body.mid(*sent, r.pieceBytes);
+        const QByteArray piece = r.endless ? r.body.left(r.pieceBytes) : r.body.mid(*sent, r.pieceBytes);
         guard->write(piece);
         *sent += piece.size();
-        if (*sent >= r.body.size()) {
+        if (!r.endless && *sent >= r.body.size()) {
             timer->stop();
             if (closeAfter) guard->disconnectFromHost();
         }

@@ -25,6 +25,7 @@ public:
         int pieceBytes = 0;           // > 0: the body goes out in pieces of this size ...
         int pieceDelayMs = 0;         // ... this far apart
         bool stallAfterBody = false;  // the connection stays open without sending more
+        bool endless = false;         // with pieces: the body is sent again and again, never ending
     };
     struct Request {
         QString path;

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace bw {
@@ -85,20 +86,36 @@ void QtNetwork::Close() {
 }
 
 bool Download(Network* network, const QString& url, const QString& localFile,
-              const std::function<void(std::int64_t)>& received) {
+              const std::function<void(std::int64_t)>& received, const DownloadLimits& limits) {
     if (QFile::exists(localFile)) QFile::remove(localFile);
     if (!network) return false;
     QFile file(localFile);
     if (!file.open(QIODevice::WriteOnly)) return false;
     std::int64_t bytes = 0;
-    bool written = true;
+    bool written = true, stopped = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        stopped = true;
+        network->Close();
+    });
+    if (limits.deadlineMs > 0) deadline.start(limits.deadlineMs);
     const bool ok = network->Fetch(url, [&](QByteArrayView piece) {
-        written = written && file.write(piece.data(), piece.size()) == piece.size();
+        if (stopped) return;
         bytes += piece.size();
+        if (limits.maxBytes >= 0 && bytes > limits.maxBytes) {
+            // Far more than was announced: no reason to take another byte.
+            stopped = true;
+            network->Close();
+            return;
+        }
+        written = written && file.write(piece.data(), piece.size()) == piece.size();
         if (received) received(bytes);
     });
+    deadline.stop();
+    written = file.flush() && written;
     file.close();
-    if (!ok || !written) {
+    if (!ok || !written || stopped) {
         QFile::remove(localFile);
         return false;
     }

@@ -37,10 +37,17 @@ private:
     int stallMs_;
 };
 
+// The bounds of one download: it is given up as soon as more than `maxBytes` have arrived, and
+// when it has run `deadlineMs` in all, however steadily a server trickles bytes.
+struct DownloadLimits {
+    std::int64_t maxBytes = -1;  // -1: no cap
+    int deadlineMs = 0;          // 0: no deadline (the stall timer of the network still holds)
+};
+
 // Download: deletes `localFile`, then fetches `url` into it; `received` hears the bytes so far
-// after every piece. A failed or incomplete transfer leaves no file. True when the file exists
-// afterwards. Without a network nothing is fetched.
+// after every piece. A failed, incomplete, oversized or late transfer leaves no file. True when
+// the file exists afterwards. Without a network nothing is fetched. Network::Close cancels it.
 bool Download(Network* network, const QString& url, const QString& localFile,
-              const std::function<void(std::int64_t bytes)>& received = {});
+              const std::function<void(std::int64_t bytes)>& received = {}, const DownloadLimits& limits = {});
 
 }  // namespace bw

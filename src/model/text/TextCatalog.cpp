@@ -139,9 +139,8 @@ QString TrimSpaces(const QString& s) {
 // its ")" shares that ")" with every opener up to it, which then have no comma either: the
 // search jumps past it. Every occurrence of a marker lies after the first one, so only the
 // text from there on is rewritten, in one pass.
-QString ApplyPlurals(QString text, QChar digit, const QString& value) {
+QString ApplyPluralsEverywhere(QString text, QChar digit, bool plural) {
     const QString opener = QLatin1Char('@') + QString(digit) + QLatin1Char('(');
-    const bool plural = LeadingNumber(value) > 1;
     qsizetype from = 0;
     for (;;) {
         const auto start = text.indexOf(opener, from);
@@ -175,6 +174,57 @@ QString ApplyPlurals(QString text, QChar digit, const QString& value) {
         from = std::max<qsizetype>(0, start - 2);
     }
     return text;
+}
+
+// The same in one pass, for the texts whose markers hold no "(": the markers are replaced from
+// left to right where they stand. A marker that holds a "(" could meet an earlier marker's
+// other occurrences halfway, where the order of the replacements above decides: such a text
+// goes the way above. The text before the search point is final and goes to `out`; the
+// replacement is moved inside the marker's own room so that it ends where the marker ended,
+// and the two characters before it are read again (a replacement ending in "@k" before a "("
+// opens a marker).
+QString ApplyPlurals(QString text, QChar digit, const QString& value) {
+    const bool plural = LeadingNumber(value) > 1;
+    const QChar at(QLatin1Char('@')), open(QLatin1Char('(')), close(QLatin1Char(')')), comma(QLatin1Char(','));
+    if (!text.contains(QString(at) + digit + open)) return text;
+    const QString original = text;
+    QChar* t = text.data();
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;  // the search point: t[i..n) is still to be read
+    while (i + 2 < n) {
+        if (t[i] != at || t[i + 1] != digit || t[i + 2] != open) {
+            out += t[i++];
+            continue;
+        }
+        const qsizetype first = i + 3;
+        qsizetype end = first, split = -1;
+        bool nested = false;
+        while (end < n && t[end] != close) {
+            if (split < 0 && t[end] == comma) split = end;
+            nested = nested || t[end] == open;
+            ++end;
+        }
+        if (end >= n) break;
+        if (split < 0) {
+            // Every opener up to this ")" shares it and has no comma either.
+            for (; i <= end; ++i) out += t[i];
+            continue;
+        }
+        if (nested) return ApplyPluralsEverywhere(original, digit, plural);
+        const qsizetype from = plural ? split + 1 : first, to = plural ? end : split;
+        // The replacement, moved to end at the marker's ")" (it is shorter than the marker).
+        const qsizetype place = end + 1 - (to - from);
+        std::copy_backward(t + from, t + to, t + end + 1);
+        i = place;
+        for (int k = 0; k < 2 && !out.isEmpty(); ++k) {
+            t[--i] = out.back();
+            out.chop(1);
+        }
+    }
+    for (; i < n; ++i) out += t[i];
+    return out;
 }
 
 }  // namespace

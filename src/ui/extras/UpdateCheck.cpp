@@ -1,6 +1,8 @@
 #include "ui/extras/UpdateCheck.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include "model/extras/Desktop.h"
 #include "model/extras/FileDigest.h"
 #include "model/extras/Network.h"
+#include "model/files/SafeFiles.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
@@ -18,6 +21,39 @@ namespace {
 
 // The update list is small; anything much larger is not one.
 constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
+// The whole list arrives within a minute, or the server is not one to trust with the rest.
+constexpr int ListDeadlineMs = 60 * 1000;
+// The installer may exceed the size the list gives by this much at most (a list rounded down).
+constexpr std::int64_t InstallerMarginBytes = 64 * 1024;
+// Without a size in the list, no installer is larger than this.
+constexpr std::int64_t MaxInstallerBytes = 1024 * 1024 * 1024;
+
+// The installer's time: a minute, and a second for every 32 KB the list announces.
+DownloadLimits InstallerLimits(std::uint32_t size) {
+    if (size == 0) return {MaxInstallerBytes, 60 * 60 * 1000};
+    return {std::int64_t(size) + InstallerMarginBytes, 60 * 1000 + int(std::min<std::int64_t>(size / 32, 3'600'000))};
+}
+
+// Escape pressed anywhere in the program while a download runs cancels it.
+class EscapeCancels : public QObject {
+public:
+    explicit EscapeCancels(std::function<void()> cancel) : cancel_(std::move(cancel)) {
+        qApp->installEventFilter(this);
+    }
+    ~EscapeCancels() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            cancel_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> cancel_;
+};
 
 }  // namespace
 
@@ -50,12 +86,14 @@ void UpdateCheck::Check(bool automatic) {
     // 1. The list.
     const QString listFile = s.folders.Work(QLatin1String(UpdateListName));
     UpdateList list;
-    if (!s.folders.workFolder.isEmpty() && Download(base + QLatin1String(UpdateListName), listFile)) {
-        QFile file(listFile);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= MaxListBytes)
-            list = ReadUpdateList(file.readAll(), VersionNumber(QLatin1String(ProgramVersionText)));
+    cancelled_ = false;
+    if (!s.folders.workFolder.isEmpty() &&
+        Download(base + QLatin1String(UpdateListName), listFile, {MaxListBytes, ListDeadlineMs})) {
+        QByteArray bytes;
+        if (ReadFileBytes(listFile, MaxListBytes, bytes))
+            list = ReadUpdateList(bytes, VersionNumber(QLatin1String(ProgramVersionText)));
     }
-    if (closed_) return;
+    if (closed_ || cancelled_) return;
     if (!list.complete || !list.hasOffer) {
         if (!automatic) ShowMessage(ctx_, &window_, MsgUpdateNone);
         return;
@@ -80,9 +118,9 @@ void UpdateCheck::Check(bool automatic) {
     SetLabel(s.catalog.LookupText(0x6FFC, {offer_.versionText, QStringLiteral("0"), QStringLiteral("0")}));
     PointAtDefaultButton(imUpd);
     const QString installer = s.folders.Work(offer_.installer);
-    if (!Download(base + offer_.installer, installer)) {
+    if (!Download(base + offer_.installer, installer, InstallerLimits(offer_.size))) {
         HidePanel();
-        if (!closed_) ShowMessage(ctx_, &window_, MsgDownloadFailed, offer_.installer);
+        if (!closed_ && !cancelled_) ShowMessage(ctx_, &window_, MsgDownloadFailed, offer_.installer);
         return;
     }
 
@@ -113,16 +151,24 @@ void UpdateCheck::Check(bool automatic) {
     else ShowMessage(ctx_, &window_, MsgInstallerNotStarted, offer_.installer);
 }
 
-bool UpdateCheck::Download(const QString& url, const QString& localFile) {
+bool UpdateCheck::Download(const QString& url, const QString& localFile, const DownloadLimits& limits) {
     SetBusy(true);
     const std::int64_t size = offer_.size;
     const QString versionText = offer_.versionText;
-    const bool ok = bw::Download(ctx_.services.network, url, localFile, [&](std::int64_t bytes) {
-        if (ShowsDownloadProgress(bytes, size))
-            SetLabel(ctx_.state.catalog.LookupText(0x6FFC, {versionText, GroupDigits(bytes), GroupDigits(size)}));
+    Network* network = ctx_.services.network;
+    const EscapeCancels escape([this, network] {
+        cancelled_ = true;
+        if (network) network->Close();
     });
+    const bool ok = bw::Download(
+        network, url, localFile,
+        [&](std::int64_t bytes) {
+            if (ShowsDownloadProgress(bytes, size))
+                SetLabel(ctx_.state.catalog.LookupText(0x6FFC, {versionText, GroupDigits(bytes), GroupDigits(size)}));
+        },
+        limits);
     SetBusy(false);
-    return ok;
+    return ok && !cancelled_;
 }
 
 void UpdateCheck::ShowPanel() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/extras/Network.h"
 #include "model/extras/UpdateList.h"
 #include "ui/common/Shell.h"
 
@@ -35,8 +36,9 @@ public:
 
 private:
     void Check(bool automatic);
-    // Downloads `url` to `localFile` with the busy pointer, the label following the bytes.
-    bool Download(const QString& url, const QString& localFile);
+    // Downloads `url` to `localFile` with the busy pointer, the label following the bytes,
+    // within the limits; Escape cancels it (then `cancelled_` is set).
+    bool Download(const QString& url, const QString& localFile, const DownloadLimits& limits);
     void ShowPanel();
     void HidePanel();
     void SetLabel(const QString& text);
@@ -49,6 +51,7 @@ private:
     QLabel* eD0Upd = nullptr;
     bool running_ = false;
     bool closed_ = false;
+    bool cancelled_ = false;
 };
 
 }  // namespace bw
