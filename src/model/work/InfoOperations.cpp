@@ -39,11 +39,11 @@ OpResult PatternFileInformation(const WorkEnv& env, const QString& path, const I
     QByteArray bytes;
     QString why;
     if (!ReadAll(path, MaxPatternFileBytes, bytes, why)) return OpResult::Failure(why);
+    // A file the viewer would refuse (threads beyond the table, no stitches) is not rewritten.
+    Chart chart;
+    if (!ChartFromPatternFile(bytes, chart, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
     PatternFileContents f;
     if (!ParsePatternFile(bytes, f, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
-    // A file the viewer would refuse is not rewritten either.
-    Chart chart;
-    if (!ChartFromPatternFile(bytes, chart, &why)) return OpResult::Failure(why);
 
     Work work;
     PatternModel& m = work.model;
