@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -156,6 +157,9 @@ TEST(UpdateCheck, ByHandEveryFailureIsToldAndAtStartUpNothing) {
         {"list cut by the connection", {200, good.left(10), good.size()}, true, {"m-3"}},
         {"no list on the server", {404, "not here"}, true, {"m-3"}},
         {"no installer on the server", {200, good}, false, {"q-1", "m-4"}},
+        // Lists that never end or are far too large are given up as their bytes arrive.
+        {"endless list", {200, QByteArray(64 * 1024, 'e'), qint64(1) << 40, 64 * 1024, 2, false, true}, true, {"m-3"}},
+        {"list of 5 MB", {200, good + QByteArray(5 * 1024 * 1024, 'x')}, true, {"m-3"}},
     };
     for (const Case& c : cases) {
         for (bool automatic : {false, true}) {
@@ -173,6 +177,37 @@ TEST(UpdateCheck, ByHandEveryFailureIsToldAndAtStartUpNothing) {
             }
         }
     }
+}
+
+TEST(UpdateCheck, AnInstallerFarLargerThanTheListSaysIsGivenUp) {
+    Window w;
+    w.ServeList(UpdateListOf({{11400, Md5(Installer)}}));
+    // The list says a few kilobytes; the server sends 3 MB.
+    w.ServeInstaller(Installer + QByteArray(3 * 1024 * 1024, 'x'));
+    w.env.prompter.answers = {0};
+    w.main->Help().CheckForUpdates(false);
+    EXPECT_EQ(w.Shown(), Shown({"q-1", "m-4"}));
+    EXPECT_TRUE(w.env.desktop.started.empty());
+    EXPECT_FALSE(QFile::exists(w.env.state.folders.Work(w.installerName)));
+}
+
+TEST(UpdateCheck, EscapeCancelsTheDownloadQuietly) {
+    Window w;
+    w.ServeList(UpdateListOf({{11400, Md5(Installer)}}));
+    // A slow installer: 100 bytes every 100 ms.
+    w.server.Serve(QLatin1Char('/') + w.installerName, HttpTestServer::Response{200, Installer, -1, 100, 100});
+    w.env.prompter.answers = {0};
+    w.main->show();
+    QTimer::singleShot(600, w.main.get(), [&] {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.main.get();
+        QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    w.main->Help().CheckForUpdates(false);
+    EXPECT_EQ(w.Shown(), Shown({"q-1"}));
+    EXPECT_TRUE(w.env.desktop.started.empty());
+    EXPECT_FALSE(QFile::exists(w.env.state.folders.Work(w.installerName)));
+    EXPECT_TRUE(w.main->Help().Updates().Panel()->isHidden());
+    EXPECT_FALSE(w.env.state.shuttingDown);
 }
 
 TEST(UpdateCheck, NoMeansNoDownloadAndAnotherCopyStopsTheCheck) {
