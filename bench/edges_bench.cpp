@@ -27,7 +27,8 @@ BENCHMARK(BM_OxsManyAttributes)->RangeMultiplier(2)->Range(25'000, 200'000)->Uni
 // A language text of `count` distinct plural markers.
 void BM_DistinctPluralMarkers(benchmark::State& state) {
     QByteArray file = "0100\n";
-    for (int i = 0; i < state.range(0); ++i) file += "@1(a" + QByteArray::number(i) + ",b" + QByteArray::number(i) + ") ";
+    for (int i = 0; i < state.range(0); ++i)
+        file += "@1(a" + QByteArray::number(i) + ",b" + QByteArray::number(i) + ") ";
     file += "\n0101\n";
     bw::TextCatalog catalog;
     catalog.Load(file);

@@ -161,8 +161,7 @@ TEST(Folders, TheSweepNeverFollowsALinkAndTakesOnlyWhatTheProgramsMade) {
     const QStringList left = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     // The links under the programs' names are gone (the links, not what they point at); the
     // batch run's leftovers are swept; what the programs never make stays.
-    EXPECT_EQ(left, (QStringList{QStringLiteral("15093005.007"), QStringLiteral("_Startup.lock"),
-                                 QStringLiteral("evil"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("15093005.007"), QStringLiteral("evil"), QStringLiteral("notes.txt")}));
 }
 
 TEST(Folders, AWorkRootThatIsNotOurOwnPrivateFolderIsReplaced) {

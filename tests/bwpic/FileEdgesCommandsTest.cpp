@@ -45,9 +45,10 @@ QString InSmallDisk(const QString& script) {
     }
     const QString mode = probe.arguments().constFirst();
     QTemporaryDir mount;
-    const QString full = QStringLiteral("set -u; D=%1; mount -t tmpfs -o size=8m none \"$D\" || exit 90; %2")
-                             .arg(mount.path(), script);
-    const CommandResult r = RunProgram(QStringLiteral("unshare"), {mode, QStringLiteral("sh"), QStringLiteral("-c"), full});
+    const QString full =
+        QStringLiteral("set -u; D=%1; mount -t tmpfs -o size=8m none \"$D\" || exit 90; %2").arg(mount.path(), script);
+    const CommandResult r =
+        RunProgram(QStringLiteral("unshare"), {mode, QStringLiteral("sh"), QStringLiteral("-c"), full});
     if (r.code == 90) return {};
     return r.out;
 }
@@ -66,7 +67,7 @@ TEST(BwpicFileEdges, AFullDiskNeverLeavesADamagedOrEmptyFile) {
                                "\"$B\" oxs %3 \"$D/out.oxs\" 2>/dev/null; echo oxs=$?; "
                                "echo out=$(cat \"$D/out.oxs\"); "
                                "\"$B\" chart %3 \"$D/out.pdf\" 2>/dev/null; echo chart=$?; "
-                               "ls -A \"$D\" | tr '\\n' ' '; echo; cat \"$D/../info.err\"")
+                               "LC_ALL=C ls -A \"$D\" | tr '\\n' ' '; echo; cat \"$D/../info.err\"")
                                .arg(Bwpic, made.bwp, made.uxs);
     const QString out = InSmallDisk(script);
     if (out.isEmpty()) GTEST_SKIP() << "no small file system can be mounted here";
@@ -88,9 +89,10 @@ TEST(BwpicFileEdges, AReadOnlyTargetIsRefusedAndKeepsItsRights) {
     WriteFile(pdf, "old");
     const QByteArray project = ReadFile(made.bwp);
     for (const QString& path : {oxs, pdf, made.bwp}) ::chmod(QFile::encodeName(path).constData(), 0444);
-    const QList<QStringList> runs = {{QStringLiteral("oxs"), made.uxs, oxs},
-                                     {QStringLiteral("chart"), made.uxs, pdf},
-                                     {QStringLiteral("info"), made.bwp, QStringLiteral("--title"), QStringLiteral("X")}};
+    const QList<QStringList> runs = {
+        {QStringLiteral("oxs"), made.uxs, oxs},
+        {QStringLiteral("chart"), made.uxs, pdf},
+        {QStringLiteral("info"), made.bwp, QStringLiteral("--title"), QStringLiteral("X")}};
     for (const QStringList& args : runs) {
         const CommandResult r = RunBwpic(args);
         EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString();
@@ -225,8 +227,8 @@ TEST(BwpicFileEdges, NamesWithTerminalEscapesArePrintedHarmless) {
         EXPECT_FALSE(r.err.contains(QChar(0x1b))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QChar(0x07))) << r.err.toStdString();
     }
-    EXPECT_TRUE(RunBwpic({QStringLiteral("uxs"), name, d + QStringLiteral("/o2.uxs")}).err.contains(
-        QStringLiteral("took the nearest one")));
+    EXPECT_TRUE(RunBwpic({QStringLiteral("uxs"), name, d + QStringLiteral("/o2.uxs")})
+                    .err.contains(QStringLiteral("took the nearest one")));
 }
 
 TEST(BwpicFileEdges, AKilledRunsScratchFolderIsSweptByTheNextRun) {

@@ -136,8 +136,9 @@ TEST(Exchange, OtherProgramsVariantsOpen) {
         int threads;
     };
     const QByteArray stitches = "<fullstitches><stitch x=\"6\" y=\"5\" palindex=\"1\"/></fullstitches>";
-    const QByteArray palette = "<palette><palette_item index=\"0\" color=\"F0F0F0\"/>"
-                               "<palette_item index=\"1\" number=\"DMC 310\" color=\"000000\"/></palette>";
+    const QByteArray palette =
+        "<palette><palette_item index=\"0\" color=\"F0F0F0\"/>"
+        "<palette_item index=\"1\" number=\"DMC 310\" color=\"000000\"/></palette>";
     const Case cases[] = {
         {"nil colours",
          "<chart><properties chartwidth=\"7\" chartheight=\"6\"/><palette>"
@@ -158,13 +159,15 @@ TEST(Exchange, OtherProgramsVariantsOpen) {
          "<chart><properties chartwidth=\"7.0\" chartheight=\"6.00\"/>" + palette +
              "<fullstitches><stitch x=\"6.0\" y=\"5.0\" palindex=\"1.0\"/></fullstitches></chart>",
          7, 6, "t", 0xF0F0F0, 1},
-        {"a comment after the chart", "<chart>" + palette + QByteArray(stitches).replace("6", "1") + "</chart>\n<!-- end -->\n",
-         100, 100, "t", 0xF0F0F0, 1},
+        {"a comment after the chart",
+         "<chart>" + palette + QByteArray(stitches).replace("6", "1") + "</chart>\n<!-- end -->\n", 100, 100, "t",
+         0xF0F0F0, 1},
     };
     for (const Case& c : cases) {
         Chart chart;
         QString error;
-        ASSERT_TRUE(ParseOxs(c.oxs, QStringLiteral("t"), chart, nullptr, &error)) << c.what << ": " << error.toStdString();
+        ASSERT_TRUE(ParseOxs(c.oxs, QStringLiteral("t"), chart, nullptr, &error))
+            << c.what << ": " << error.toStdString();
         EXPECT_EQ(chart.width, c.width) << c.what;
         EXPECT_EQ(chart.height, c.height) << c.what;
         EXPECT_EQ(chart.info.Title, QLatin1String(c.title)) << c.what;

@@ -118,7 +118,9 @@ std::vector<Writer> Writers(const QString& folder) {
          [](const QString& p, QString& why) { return WritePatternFile(p, SmallModel(), {}, {}, &why); }},
         {"info of a pattern file", "info.uxs", EncodePatternFile(SmallModel(), {}, {}), info},
         {"info of a project", "info.bwp", SmallProject(), info},
-        {"saved shape", "Shapes/@001.txt", {},
+        {"saved shape",
+         "Shapes/@001.txt",
+         {},
          [points, folder](const QString&, QString& why) {
              return SaveShape(folder + QStringLiteral("/Shapes"), points, &why) >= 0;
          }},

@@ -265,11 +265,12 @@ TEST_F(DownloadTest, EndlessOversizedAndSlowDripDownloadsAreCutOff) {
         const char* path;
         DownloadLimits limits;
     };
-    for (const Case& c : {Case{"/endless", {1024 * 1024, 20000}}, Case{"/large", {1024 * 1024, 20000}},
-                          Case{"/drip", {-1, 1500}}}) {
+    for (const Case& c :
+         {Case{"/endless", {1024 * 1024, 20000}}, Case{"/large", {1024 * 1024, 20000}}, Case{"/drip", {-1, 1500}}}) {
         SCOPED_TRACE(c.path);
         std::int64_t most = 0;
-        EXPECT_FALSE(Download(&network, Url(c.path), file, [&](std::int64_t n) { most = n; }, c.limits));
+        EXPECT_FALSE(Download(
+            &network, Url(c.path), file, [&](std::int64_t n) { most = n; }, c.limits));
         EXPECT_FALSE(QFile::exists(file));
         if (c.limits.maxBytes > 0) EXPECT_LE(most, c.limits.maxBytes);
     }

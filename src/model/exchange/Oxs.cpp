@@ -173,8 +173,8 @@ bool OxsReader::Property(const QString& name, const char* attribute) {
 }
 
 bool OxsReader::Properties() {
-    for (const char* name :
-         {"chartwidth", "chartheight", "charttitle", "author", "copyright", "instructions", "website", "stitchesperinch"})
+    for (const char* name : {"chartwidth", "chartheight", "charttitle", "author", "copyright", "instructions",
+                             "website", "stitchesperinch"})
         if (HasAttr(name) && !Property(QLatin1String(name), name)) return false;
     return true;
 }

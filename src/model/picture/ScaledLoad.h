@@ -15,8 +15,8 @@ namespace bw {
 // whose longer side is still at least `oversample` times `maxSide`. False with a reason (the
 // file name not included) when the file is no picture the loader reads.
 // `partial` is set as LoadPicture sets it, for a file that ends before its picture.
-bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error = nullptr,
-                       int oversample = 4, bool* partial = nullptr);
+bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QString* error = nullptr, int oversample = 4,
+                       bool* partial = nullptr);
 
 // The DCT scale numerator M (of M/8, 1..8) that LoadPictureFitted uses for a longer side.
 int DctScaleFor(int longerSide, int maxSide, int oversample);

@@ -41,7 +41,8 @@ OpResult PatternFileInformation(const WorkEnv& env, const QString& path, const I
     if (!ReadAll(path, MaxPatternFileBytes, bytes, why)) return OpResult::Failure(why);
     // A file the viewer would refuse (threads beyond the table, no stitches) is not rewritten.
     Chart chart;
-    if (!ChartFromPatternFile(bytes, chart, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
+    if (!ChartFromPatternFile(bytes, chart, &why))
+        return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
     PatternFileContents f;
     if (!ParsePatternFile(bytes, f, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
 
