@@ -135,7 +135,7 @@ TEST(LanguageFiles, AreWindows1252LinesTheReaderKeeps) {
         // Saved as UTF-8 by mistake, every accented letter would show as two wrong ones.
         if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            (void)utf8.decode(bytes);
+            const QString decoded = utf8(bytes);
             EXPECT_TRUE(utf8.hasError()) << language.name << ".lng is UTF-8, not Windows-1252";
         }
         const QList<QByteArray> lines = bytes.split('\n');
