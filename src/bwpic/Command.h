@@ -20,6 +20,9 @@ struct Context {
     QString programFolder;
     QStringList args;     // positional arguments after the subcommand
     QStringList options;  // "--name" or "--name=value" options, in order
+    // The language of the texts written into files: --language, else the configuration's.
+    QString language = QStringLiteral("English");
+    QString LanguageFile() const;  // its language file in the program folder
     bool HasOption(const QString& name) const;
     QString OptionValue(const QString& name) const;  // "" when absent
 };

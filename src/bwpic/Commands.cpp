@@ -21,6 +21,10 @@ QString Context::OptionValue(const QString& name) const {
     return {};
 }
 
+QString Context::LanguageFile() const {
+    return programFolder + QStringLiteral("/Languages/") + language + QStringLiteral(".lng");
+}
+
 namespace {
 
 // Texts from files reach the terminal: control characters are shown, never obeyed.

@@ -52,19 +52,20 @@ int RemovalFlags(const Context& c) {
 // "0.0" style: the rate rounded half up to one decimal, as the colour reduction message shows it.
 QString OneDecimal(double value) { return QString::number(std::floor(value * 10 + 0.5) / 10, 'f', 1); }
 
-// What a subcommand's operations need: the program folder's palette keys and English texts
-// (for the pattern file), and a working folder when steps or the converter program need one.
+// What a subcommand's operations need: the program folder's palette keys and the texts of the
+// chosen language (for the pattern file), and a working folder when steps or the converter
+// program need one.
 struct Batch {
     PaletteKeys keys;
-    TextCatalog english;
+    TextCatalog texts;
     WorkEnv env;
     std::unique_ptr<ScratchFolder> folder;
     Work work;
 
-    Batch(const QString& programFolder, bool withFolder) {
-        keys.Load(programFolder + QStringLiteral("/Tables"));
-        english.LoadFile(programFolder + QStringLiteral("/Languages/English.lng"));
-        env = WorkEnvFor(programFolder, keys, english);
+    Batch(const Context& c, bool withFolder) {
+        keys.Load(c.programFolder + QStringLiteral("/Tables"));
+        texts.LoadFile(c.LanguageFile());
+        env = WorkEnvFor(c.programFolder, keys, texts);
         if (withFolder) {
             folder = std::make_unique<ScratchFolder>();
             if (folder->IsValid()) work.folder = folder->Path();
@@ -170,7 +171,7 @@ int RunSize(Context& c) {
                               .arg(limits.highest)
                               .arg(picture.width)
                               .arg(picture.height));
-    Batch b(c.programFolder, false);
+    Batch b(c, false);
     b.work.picture = std::move(picture);
     const OpResult sized = AdjustSize(b.work, percent);
     if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[1], sized.error));
@@ -187,7 +188,7 @@ int RunReduce(Context& c) {
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
     // The converter program reads the picture from a step snapshot in a working folder.
-    Batch b(c.programFolder, true);
+    Batch b(c, true);
     if (b.work.folder.isEmpty()) return Fail(QStringLiteral("cannot make a temporary folder"));
     b.work.picture = std::move(picture);
     const ReduceOutcome reduced =
@@ -209,7 +210,7 @@ int RunIsolated(Context& c) {
     PixelBuffer picture;
     int code = 0;
     if (!Load(c.args[1], picture, code)) return code;
-    Batch b(c.programFolder, false);
+    Batch b(c, false);
     b.work.picture = std::move(picture);
     int singles = 0;
     const OpResult removed = RemoveIsolatedStitches(b.work, flags, &singles);
@@ -245,7 +246,7 @@ int RunConvert(Context& c) {
     if (!ReadJob(c, job, code)) return code;
     PixelBuffer picture;
     if (!Load(c.args[0], picture, code)) return code;
-    Batch b(c.programFolder, false);
+    Batch b(c, false);
     b.work.picture = std::move(picture);
     // The colour count gives the number of distinct threads. A picture the conversion refuses
     // (too large, too many colours) takes the plain road, which says why; so does a picture of
@@ -285,7 +286,7 @@ int RunAuto(Context& c) {
     const QString project = c.OptionValue(QStringLiteral("--project"));
 
     // Only a project keeps the steps; without one nothing is written but the pattern file.
-    Batch b(c.programFolder, !project.isEmpty());
+    Batch b(c, !project.isEmpty());
     if (!project.isEmpty()) {
         if (b.env.archiver.isEmpty())
             return Fail(QStringLiteral("%1: no archiver (7z) to pack the project with").arg(project));

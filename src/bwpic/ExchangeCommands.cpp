@@ -93,9 +93,9 @@ int RunUxs(Context& c) {
     PatternModel model;
     PatternInfo info;
     PatternFromChart(chart, keys, model, info);
-    TextCatalog english;
-    english.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
-    if (!WritePatternFile(out, model, info, CreatorLine(english), &error))
+    TextCatalog texts;
+    texts.LoadFile(c.LanguageFile());
+    if (!WritePatternFile(out, model, info, CreatorLine(texts), &error))
         return Fail(QStringLiteral("%1: %2").arg(out, error));
     return 0;
 }

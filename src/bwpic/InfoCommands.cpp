@@ -24,9 +24,9 @@ int RunInfoCommand(Context& c) {
         if (c.HasOption(QLatin1String(name))) *field = c.OptionValue(QLatin1String(name));
     if (changes.Any()) {
         PaletteKeys keys;
-        TextCatalog english;
-        english.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
-        const OpResult r = SetFileInformation(WorkEnvFor(c.programFolder, keys, english), path, changes);
+        TextCatalog texts;
+        texts.LoadFile(c.LanguageFile());
+        const OpResult r = SetFileInformation(WorkEnvFor(c.programFolder, keys, texts), path, changes);
         if (!r.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, r.error));
     }
     return IsProjectFileName(path) ? RunProjectInfo(c) : RunInfo(c);

@@ -23,14 +23,14 @@ int ProjectInfo(const Context& c, const QString& path) {
     // The project is opened as the program opens it, into a working folder of our own.
     PaletteKeys keys;
     keys.Load(c.programFolder + QStringLiteral("/Tables"));
-    TextCatalog english;
-    english.LoadFile(c.programFolder + QStringLiteral("/Languages/English.lng"));
+    TextCatalog texts;
+    texts.LoadFile(c.LanguageFile());
     ScratchFolder folder;
     if (!folder.IsValid()) return Fail(QStringLiteral("cannot make a temporary folder"));
     Work work;
     work.folder = folder.Path();
     const ProjectOpened opened =
-        OpenProject(work, WorkEnvFor(c.programFolder, keys, english), path, ProjectNaming::Keep);
+        OpenProject(work, WorkEnvFor(c.programFolder, keys, texts), path, ProjectNaming::Keep);
     if (!opened.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(path, opened.op.error));
     if (!opened.stepDataRead)
         return Fail(QStringLiteral("%1: the pattern state of the current step is damaged").arg(path));

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/Folders.h"
 #include "bwpic/Command.h"
+#include "model/settings/Settings.h"
+#include "model/text/TextCatalog.h"
 
 using namespace bw::cli;
 
@@ -14,12 +17,29 @@ namespace {
 
 void PrintHelp() {
     std::puts("bwpic - Brindlewax Pic without windows\n");
-    std::puts("usage: bwpic [--program-folder DIR] SUBCOMMAND ARGUMENTS...\n");
+    std::puts("usage: bwpic [--program-folder DIR] [--language CODE] SUBCOMMAND ARGUMENTS...\n");
     for (const Command& c : Commands()) std::printf("  bwpic %s\n", c.usage);
     std::puts(
         "\nbwpic SUBCOMMAND --help describes one subcommand. Exit status: 0 success, 1 failure,\n"
         "2 usage error. The program folder (languages, palettes, tables) is found beside this\n"
-        "program unless --program-folder names it.");
+        "program unless --program-folder names it. --language CODE (a code such as de, or a\n"
+        "name such as German) chooses the language of the texts written into pattern files;\n"
+        "without it the language chosen in the program's Options serves, else English.");
+}
+
+// The language named on the command line, else the one of the configuration when its file
+// is there, else English. False when the one named is not in the program folder.
+bool ChooseLanguage(Context& ctx, const QString& wanted, bool given) {
+    const QString languages = ctx.programFolder + QStringLiteral("/Languages");
+    if (given) {
+        ctx.language = bw::FindLanguage(languages, wanted);
+        return !ctx.language.isEmpty();
+    }
+    bw::Settings settings;
+    bw::ReadConfiguration(bw::ResolveFolders(ctx.programFolder).configFile, settings, bw::ScreenGeometry{});
+    const QString configured = bw::FindLanguage(languages, settings.language);
+    ctx.language = configured.isEmpty() ? QStringLiteral("English") : configured;
+    return true;
 }
 
 // Whether any subcommand's option of that name takes a value: an option written before the
@@ -69,6 +89,8 @@ int main(int argc, char** argv) {
     Context ctx;
     ctx.programFolder = QCoreApplication::applicationDirPath();
     QString name;
+    QString language;
+    bool languageGiven = false;
     bool help = false;
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString& a = all[i];
@@ -77,6 +99,13 @@ int main(int argc, char** argv) {
             ctx.programFolder = all[++i];
         } else if (a.startsWith(QLatin1String("--program-folder="))) {
             ctx.programFolder = a.mid(17);
+        } else if (a == QLatin1String("--language")) {
+            if (i + 1 >= all.size()) return UsageError(QStringLiteral("--language needs a language code"));
+            language = all[++i];
+            languageGiven = true;
+        } else if (a.startsWith(QLatin1String("--language="))) {
+            language = a.mid(11);
+            languageGiven = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             help = true;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
@@ -113,5 +142,10 @@ int main(int argc, char** argv) {
             return UsageError(known->takesValue ? QStringLiteral("%1 needs a value").arg(optionName)
                                                 : QStringLiteral("%1 takes no value").arg(optionName));
     }
+    if (!ChooseLanguage(ctx, language, languageGiven))
+        return UsageError(
+            QStringLiteral("no language \"%1\" in %2/Languages (there are: %3)")
+                .arg(language, ctx.programFolder,
+                     bw::ListLanguages(ctx.programFolder + QStringLiteral("/Languages")).join(QStringLiteral(", "))));
     return command->run(ctx);
 }

@@ -24,7 +24,8 @@ prefix)
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
   # The program folder as the build assembles it, with the programs beside their subfolders.
   for f in BrindlewaxPic bwpic Tables/PictOut.tbl; do [ -x "$folder/$f" ] || fail "$folder/$f is not a program"; done
-  for f in Languages/English.lng Languages/French.lng Palettes/DMC.plx Tables/PalKeys.tbl Tables/Frames.bmp \
+  for f in Languages/English.lng Languages/French.lng Languages/German.lng Languages/Italian.lng \
+    Languages/Spanish.lng Help/BrindlewaxPic-de.html Palettes/DMC.plx Tables/PalKeys.tbl Tables/Frames.bmp \
     Samples/Sunflower.bwp Templates/100.bwp Sounds/BrindlewaxPic1.wav; do expect_file "$folder/$f"; done
   for d in Help Shapes Textures; do [ -d "$folder/$d" ] || fail "missing folder $folder/$d"; done
   # The archiver link leads to a working 7-Zip; the launchers lead into the program folder.

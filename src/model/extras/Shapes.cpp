@@ -219,10 +219,12 @@ QByteArray ShapeFileText(const std::vector<QPoint>& points, int number, QString*
         return {};
     }
     const double scale = static_cast<float>(1.0 / span);
-    QStringList lines = {QStringLiteral("3"),
+    QStringList lines = {QStringLiteral("5"),
                          QStringLiteral("en:My shape %1").arg(number),
                          QStringLiteral("fr:Ma forme %1").arg(number),
                          QStringLiteral("it:Mia forma %1").arg(number),
+                         QStringLiteral("de:Meine Form %1").arg(number),
+                         QStringLiteral("es:Mi forma %1").arg(number),
                          QStringLiteral("Relative"),
                          QString::number(k + 1)};
     auto pair = [](double a, double b) { return FormatShapeNumber(a) + QLatin1Char(';') + FormatShapeNumber(b); };

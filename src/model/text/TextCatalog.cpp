@@ -268,4 +268,17 @@ QStringList ListLanguages(const QString& languagesFolder) {
     return names;
 }
 
+QString FindLanguage(const QString& languagesFolder, const QString& codeOrName) {
+    const QStringList names = ListLanguages(languagesFolder);
+    for (const QString& name : names)
+        if (name.compare(codeOrName, Qt::CaseInsensitive) == 0) return name;
+    for (const QString& name : names) {
+        TextCatalog catalog;
+        catalog.LoadFile(languagesFolder + QLatin1Char('/') + name + QStringLiteral(".lng"));
+        const QString* code = catalog.Find(0x0FFF);
+        if (code && !code->isEmpty() && code->compare(codeOrName, Qt::CaseInsensitive) == 0) return name;
+    }
+    return {};
+}
+
 }  // namespace bw

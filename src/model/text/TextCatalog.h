@@ -43,4 +43,8 @@ private:
 // case-insensitively.
 QStringList ListLanguages(const QString& languagesFolder);
 
+// The language a user means by `codeOrName` ("de", "German"): the name of the file whose name
+// or language code (tag 0FFF) it is, without regard to case; "" when there is none.
+QString FindLanguage(const QString& languagesFolder, const QString& codeOrName);
+
 }  // namespace bw

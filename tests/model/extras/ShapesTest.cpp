@@ -149,15 +149,21 @@ TEST(Shapes, SavingAFreeHandTriangleWritesTheNextNumberWithOffsetsSummingToZero)
     ASSERT_EQ(n, 3) << why.toStdString();
     const QByteArray text = ReadFile(dir.filePath(QStringLiteral("@003.txt")));
     // The scale 1/40 is a 32-bit float (0.0250000003725...), the values doubles of it.
-    EXPECT_EQ(text, Lines({"3", "en:My shape 3", "fr:Ma forme 3", "it:Mia forma 3", "Relative", "4",
-                           "-.500000007450581;.25000000372529", "1.00000001490116;0",
+    EXPECT_EQ(text, Lines({"5", "en:My shape 3", "fr:Ma forme 3", "it:Mia forma 3", "de:Meine Form 3", "es:Mi forma 3",
+                           "Relative", "4", "-.500000007450581;.25000000372529", "1.00000001490116;0",
                            "-.500000007450581;-.500000007450581", "-.500000007450581;.500000007450581"}));
     LoadedShape shape;
     ASSERT_TRUE(ParseShape(text, 1, 1, shape));
     ASSERT_EQ(shape.points.size(), 4u);
     EXPECT_FLOAT_EQ(shape.points[3].s1, shape.points[0].s1);
     EXPECT_FLOAT_EQ(shape.points[3].s2, shape.points[0].s2);
-    EXPECT_EQ(ShapeDisplayName(text, QStringLiteral("@003.txt"), QStringLiteral("it")), QStringLiteral("Mia forma 3"));
+    const std::pair<const char*, const char*> names[] = {{"en", "My shape 3"},
+                                                         {"fr", "Ma forme 3"},
+                                                         {"it", "Mia forma 3"},
+                                                         {"de", "Meine Form 3"},
+                                                         {"es", "Mi forma 3"}};
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(ShapeDisplayName(text, QStringLiteral("@003.txt"), QLatin1String(code)), QLatin1String(name)) << code;
 
     // Placed with the centre of the selection's box and r = half its larger side, the saved
     // shape gives the selection back.

@@ -58,9 +58,10 @@ TEST(Main, StartsWithEnglishCaptionsAndTheStartUpPanel) {
     EXPECT_EQ(List(*main, "cD0GLF")->item(0)->text(), QStringLiteral("2x"));
     EXPECT_EQ(List(*main, "cD0GLF")->currentRow(), 2);  // factor index 3
     EXPECT_EQ(main->minimumSize(), QSize(640, 480));
-    // Both languages are offered, English ticked.
-    ASSERT_GE(LanguageIndex(*main, "English"), 0);
-    ASSERT_GE(LanguageIndex(*main, "French"), 0);
+    // The five languages are offered, sorted, English ticked.
+    QStringList languages;
+    for (QAction* a : Menu(*main, "m_Lang")->actions()) languages << a->text();
+    EXPECT_EQ(languages.join(QLatin1Char(' ')), QStringLiteral("English French German Italian Spanish"));
     EXPECT_TRUE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "English")))->isChecked());
     EXPECT_TRUE(QDir(env.state.folders.workFolder).exists());
     EXPECT_TRUE(env.state.work.saved);
@@ -80,27 +81,34 @@ TEST(Main, MenuItemsHaveTheirShortcuts) {
     EXPECT_EQ(Menu(*main, "m_ToolsRot")->actions().size(), 15);
 }
 
-TEST(Main, ChoosingFrenchRenamesEveryCaption) {
-    WindowEnvironment env;
-    auto main = env.StartMain();
-    std::map<QAction*, QString> english;
-    for (QAction* a : TaggedActions(*main)) english[a] = a->text();
-    Choose(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "French")));
-    EXPECT_EQ(env.state.settings.language, QStringLiteral("French"));
-    EXPECT_TRUE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "French")))->isChecked());
-    EXPECT_FALSE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "English")))->isChecked());
-    int renamed = 0;
-    for (auto& [a, before] : english) {
-        const QString tag = Tag(a);
-        EXPECT_EQ(a->text(), env.state.catalog.LookupText(static_cast<std::uint16_t>(tag.toUInt(nullptr, 16))));
-        EXPECT_FALSE(a->text().endsWith(QLatin1Char('?'))) << tag.toStdString();
-        renamed += a->text() != before;
+TEST(Main, ChoosingALanguageRenamesEveryCaption) {
+    const std::pair<const char*, const char16_t*> languages[] = {{"French", u"Ouvrir une image"},
+                                                                 {"German", u"Bild öffnen"},
+                                                                 {"Italian", u"Apri immagine"},
+                                                                 {"Spanish", u"Abrir imagen"}};
+    for (const auto& [language, openPicture] : languages) {
+        SCOPED_TRACE(language);
+        WindowEnvironment env;
+        auto main = env.StartMain();
+        std::map<QAction*, QString> english;
+        for (QAction* a : TaggedActions(*main)) english[a] = a->text();
+        Choose(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, language)));
+        EXPECT_EQ(env.state.settings.language, QLatin1String(language));
+        EXPECT_TRUE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, language)))->isChecked());
+        EXPECT_FALSE(Item(*main, QStringLiteral("m_Lang(%1)").arg(LanguageIndex(*main, "English")))->isChecked());
+        int renamed = 0;
+        for (auto& [a, before] : english) {
+            const QString tag = Tag(a);
+            EXPECT_EQ(a->text(), env.state.catalog.LookupText(static_cast<std::uint16_t>(tag.toUInt(nullptr, 16))));
+            EXPECT_FALSE(a->text().endsWith(QLatin1Char('?'))) << tag.toStdString();
+            renamed += a->text() != before;
+        }
+        // Captions that read the same in both languages ("Zip", "7z", "100%") may stay.
+        EXPECT_GT(renamed, static_cast<int>(english.size()) - 8);
+        EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QString::fromUtf16(openPicture));
+        EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(13)"))->text(),
+                  env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
     }
-    // Captions that read the same in both languages ("Zip", "7z", "100%") may stay.
-    EXPECT_GT(renamed, static_cast<int>(english.size()) - 8);
-    EXPECT_EQ(Item(*main, FileOp::OpenPicture)->text(), QStringLiteral("Ouvrir une image"));
-    EXPECT_EQ(Item(*main, QStringLiteral("m_ToolsRot(13)"))->text(),
-              env.state.catalog.LookupText(0x0211, {QStringLiteral("90")}));
 }
 
 TEST(Main, HotKeysOptionShowsTheAccessKeys) {
