@@ -351,8 +351,8 @@ TEST(CompanionWindow, ThePagesPrintOnAPrinter) {
     ASSERT_TRUE(PaintChart(printer, Stripes(), {}, {}, &error)) << error.toStdString();
     const QByteArray pdf = ReadFile(env.Root() + QStringLiteral("/printed.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
-    // Cover, key, map and one chart page.
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 4);
+    // Cover, the stitched look, key, map and one chart page.
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 5);
 }
 
 // The viewer speaks the language the main program is set to: its configuration, in the data

@@ -39,6 +39,8 @@ constexpr double SideBand = 7.5;  // left and right of the grid: centre arrows, 
 constexpr double EdgeBand = 5.5;  // above and below the grid: centre arrows, then column numbers
 constexpr double ArrowLength = 2.2;
 constexpr double Eps = 1e-9;
+// The stitched preview's picture is at most this many pixels a side (about 300 dpi on A4).
+constexpr int MaxPreviewPixels = 2400;
 
 // The pages a side of `size` stitches takes at `per` a page.
 int PagesFor(int size, int per, int overlap) {
@@ -285,10 +287,8 @@ private:
         for (int yy = 0; yy < chart_.height; ++yy)
             for (int xx = 0; xx < chart_.width; ++xx) {
                 const int t = chart_.At(xx, yy);
-                const PixelColour c = t && !o_.blackAndWhite ? chart_.threads[std::size_t(t - 1)].colour
-                                      : t                    ? 0x404040
-                                                             : chart_.fabric;
-                preview.setPixel(xx, yy, 0xFF000000u | c);
+                const QRgb c = 0xFF000000u | (t ? chart_.threads[std::size_t(t - 1)].colour : chart_.fabric);
+                preview.setPixel(xx, yy, o_.blackAndWhite ? qRgb(qGray(c), qGray(c), qGray(c)) : c);
             }
         const double boxW = w * 0.7, boxH = std::max(40.0, pageH_ * 0.33);
         const double scale = std::min(boxW / chart_.width, boxH / chart_.height);
@@ -343,8 +343,12 @@ private:
         const double scale = std::min(w / chart_.width, (bottom - top) / chart_.height);
         const QRectF box((pageW_ - chart_.width * scale) / 2, top, chart_.width * scale, chart_.height * scale);
         // Enough pixels for the stitches to show at print resolution, within a few megapixels.
-        const int cell = StitchedCellSize(chart_, 2400);
-        const QImage picture = StitchedPicture(chart_, ProgramFolder(o_) + QStringLiteral("/Palettes"), cell);
+        const int cell = StitchedCellSize(chart_, MaxPreviewPixels);
+        QImage picture = StitchedPicture(chart_, ProgramFolder(o_) + QStringLiteral("/Palettes"), cell);
+        // A large chart's stitches are too small on paper to show one by one: its blend serves.
+        if (picture.width() > MaxPreviewPixels || picture.height() > MaxPreviewPixels)
+            picture = picture.scaled(MaxPreviewPixels, MaxPreviewPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (o_.blackAndWhite) picture = picture.convertToFormat(QImage::Format_Grayscale8);
         p_.save();
         p_.setRenderHint(QPainter::SmoothPixmapTransform);
         p_.drawImage(R(box), picture);
