@@ -101,9 +101,8 @@ void CompanionWindow::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu(T(0x6A07));
     auto* looks = new QActionGroup(this);
-    const std::pair<QString, ChartLook> lookItems[] = {{T(0x6A08), ChartLook::Symbols},
-                                                       {T(0x6A09), ChartLook::Colours},
-                                                       {T(0x6A0A), ChartLook::Both}};
+    const std::pair<QString, ChartLook> lookItems[] = {
+        {T(0x6A08), ChartLook::Symbols}, {T(0x6A09), ChartLook::Colours}, {T(0x6A0A), ChartLook::Both}};
     for (const auto& [text, look] : lookItems) {
         QAction* a = view->addAction(text);
         a->setCheckable(true);
@@ -184,8 +183,7 @@ QString CompanionWindow::SuggestedName(const QString& suffix) const {
 
 bool CompanionWindow::SaveAsOxs() {
     if (file_.isEmpty()) return false;
-    QString path = prompts_.AskSave(this, T(0x6A11), SuggestedName(QStringLiteral(".oxs")),
-                                    T(0x6A12));
+    QString path = prompts_.AskSave(this, T(0x6A11), SuggestedName(QStringLiteral(".oxs")), T(0x6A12));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".oxs");
     QString error;
@@ -200,8 +198,7 @@ bool CompanionWindow::SaveAsOxs() {
 bool CompanionWindow::ExportPdf() {
     if (file_.isEmpty()) return false;
     if (!prompts_.AskPrintOptions(this, printOptions_, true)) return false;
-    QString path =
-        prompts_.AskSave(this, T(0x6A15), SuggestedName(QStringLiteral(".pdf")), T(0x6A16));
+    QString path = prompts_.AskSave(this, T(0x6A15), SuggestedName(QStringLiteral(".pdf")), T(0x6A16));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     QProgressDialog progress(T(0x6A17), QString(), 0, 100, this);
@@ -247,9 +244,8 @@ void CompanionWindow::ChooseThread(int thread) { view_->SetHighlight(thread); }
 void CompanionWindow::ShowHover(QPoint cell) {
     if (file_.isEmpty()) return;
     if (cell.x() < 0) {
-        hover_->setText(
-            T(0x6A19, {QString::number(chart_.width), QString::number(chart_.height),
-                       QString::number(chart_.ThreadCount())}));
+        hover_->setText(T(0x6A19, {QString::number(chart_.width), QString::number(chart_.height),
+                                   QString::number(chart_.ThreadCount())}));
         return;
     }
     const int t = chart_.At(cell.x(), cell.y());

@@ -13,15 +13,15 @@
 #include <cstring>
 #include <deque>
 
+#include "base/Folders.h"
 #include "companion/ChartView.h"
 #include "companion/CommandLine.h"
 #include "companion/CompanionWindow.h"
 #include "companion/Texts.h"
 #include "companion/ThreadKey.h"
-#include "base/Folders.h"
-#include "model/settings/Settings.h"
 #include "model/exchange/Oxs.h"
 #include "model/pattern/PatternFile.h"
+#include "model/settings/Settings.h"
 #include "model/text/Messages.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"

@@ -77,66 +77,66 @@ TEST(ChartPrint, TheSymbolsAreInTheFontAndNoTwoLookAlike) {
 // Families of marks that differ only by mirroring, rotation or a small mark: at most one of each
 // may be among the first 60 symbols.
 const char32_t* const LookAlikes[] = {
-    U"\u25A0\u25C6",  // ■◆
-    U"\u25A1\u25C7\u25CA\u25A3\u2610\u2611\u2612",  // □◇◊▣☐☑☒
-    U"\u25CF\u25C9\u263B",  // ●◉☻
-    U"\u25CB\u2299\u25CE\u263A",  // ○⊙◎☺
-    U"\u25D0\u25D1\u25D2\u25D3\u262F",  // ◐◑◒◓☯
-    U"\u25E7\u25E8\u25E9\u25EA",  // ◧◨◩◪
-    U"\u25B2\u25BC\u25B6\u25C0",  // ▲▼▶◀
-    U"\u25B3\u25BD\u25B7\u25C1\u0394\u0414",  // △▽▷◁ΔД
-    U"\u2660\u2663",  // ♠♣
-    U"\u2664\u2667",  // ♤♧
-    U"\u2605\u2731\u2600\u2699*",  // ★✱☀⚙*
-    U"\u271A\u2716+\u00D7X\u2717\u00B1\u00F7",  // ✚✖+×X✗±÷
-    U"\u2295\u2297\u2298\u03A6\u03C6\u262E",  // ⊕⊗⊘Φφ☮
-    U"\u229E\u25A6#",  // ⊞▦#
-    U"\u22A0\u25A9",  // ⊠▩
-    U"\u25A4\u25A5\u25A7\u25A8",  // ▤▥▧▨
-    U"\u2191\u2193\u2190\u2192\u2196\u2197\u2198\u2199",  // ↑↓←→↖↗↘↙
-    U"\u2194\u2195",  // ↔↕
-    U"\u266A\u266B",  // ♪♫
-    U"\u2756\u25C8",  // ❖◈
-    U"69bdpq\u0431\u03B4g\u0411",  // 69bdpqбδgБ
-    U"2ZN\u0418\u0419\u0438",  // 2ZNИЙи
-    U"3\u03B5\u042D\u044D",  // 3εЭэ
-    U"4\u0427\u0447",  // 4Чч
-    U"5S$\u00A7",  // 5S$§
-    U"8B\u03B2",  // 8Bβ
-    U"7\u0393L",  // 7ΓL
-    U"AV\u039B\u2200",  // AVΛ∀
+    U"\u25A0\u25C6",                                           // ■◆
+    U"\u25A1\u25C7\u25CA\u25A3\u2610\u2611\u2612",             // □◇◊▣☐☑☒
+    U"\u25CF\u25C9\u263B",                                     // ●◉☻
+    U"\u25CB\u2299\u25CE\u263A",                               // ○⊙◎☺
+    U"\u25D0\u25D1\u25D2\u25D3\u262F",                         // ◐◑◒◓☯
+    U"\u25E7\u25E8\u25E9\u25EA",                               // ◧◨◩◪
+    U"\u25B2\u25BC\u25B6\u25C0",                               // ▲▼▶◀
+    U"\u25B3\u25BD\u25B7\u25C1\u0394\u0414",                   // △▽▷◁ΔД
+    U"\u2660\u2663",                                           // ♠♣
+    U"\u2664\u2667",                                           // ♤♧
+    U"\u2605\u2731\u2600\u2699*",                              // ★✱☀⚙*
+    U"\u271A\u2716+\u00D7X\u2717\u00B1\u00F7",                 // ✚✖+×X✗±÷
+    U"\u2295\u2297\u2298\u03A6\u03C6\u262E",                   // ⊕⊗⊘Φφ☮
+    U"\u229E\u25A6#",                                          // ⊞▦#
+    U"\u22A0\u25A9",                                           // ⊠▩
+    U"\u25A4\u25A5\u25A7\u25A8",                               // ▤▥▧▨
+    U"\u2191\u2193\u2190\u2192\u2196\u2197\u2198\u2199",       // ↑↓←→↖↗↘↙
+    U"\u2194\u2195",                                           // ↔↕
+    U"\u266A\u266B",                                           // ♪♫
+    U"\u2756\u25C8",                                           // ❖◈
+    U"69bdpq\u0431\u03B4g\u0411",                              // 69bdpqбδgБ
+    U"2ZN\u0418\u0419\u0438",                                  // 2ZNИЙи
+    U"3\u03B5\u042D\u044D",                                    // 3εЭэ
+    U"4\u0427\u0447",                                          // 4Чч
+    U"5S$\u00A7",                                              // 5S$§
+    U"8B\u03B2",                                               // 8Bβ
+    U"7\u0393L",                                               // 7ΓL
+    U"AV\u039B\u2200",                                         // AVΛ∀
     U"CGUu\u222A\u2229n\u03A0\u03C0\u0426\u0446\u041B\u043B",  // CGUu∪∩nΠπЦцЛл
-    U"EF\u2203\u0428\u0429\u0448\u0449",  // EF∃ШЩшщ
-    U"MW\u03A3",  // MWΣ
-    U"Kk\u0416\u0436",  // KkЖж
-    U"PR\u042F\u044F\u00B6",  // PRЯя¶
-    U"T\u22A5",  // T⊥
-    U"Yy\u00A5\u03B3\u03BB",  // Yy¥γλ
-    U"Q\u0398\u03B8\u03C3",  // QΘθσ
-    U"\u039E\u2261=\u2260",  // Ξ≡=≠
-    U"\u2248~",  // ≈~
-    U"\u2282\u2283",  // ⊂⊃
-    U"/\\",  // slash, backslash
-    U"<>",  // <>
-    U"\u00A9\u00AE@",  // ©®@
-    U"\u03A8\u03C8\u042E\u044E",  // ΨψЮю
-    U"\u042A\u042B\u044A\u044B",  // ЪЫъы
-    U"h\u03B7",  // hη
-    U"ft",  // ft
-    U"a\u03B1",  // aα
-    U"\u2654\u2655\u265A\u265B",  // ♔♕♚♛
-    U"\u2657\u2659\u265D\u265F",  // ♗♙♝♟
-    U"\u2656\u265C",  // ♖♜
-    U"\u2658\u265E",  // ♘♞
-    U"\u2680\u2681\u2682\u2683\u2684\u2685",  // ⚀⚁⚂⚃⚄⚅
-    U"\u2622\u2623",  // ☢☣
-    U"\u03B6\u03BE",  // ζξ
-    U"\u00A2\u20AC",  // ¢€
-    U"\u2665\u2660",  // ♥♠
-    U"\u2661\u2664",  // ♡♤
-    U"\u03BCu",  // μu
-    U"hb",  // hb
-    U"JL",  // JL
+    U"EF\u2203\u0428\u0429\u0448\u0449",                       // EF∃ШЩшщ
+    U"MW\u03A3",                                               // MWΣ
+    U"Kk\u0416\u0436",                                         // KkЖж
+    U"PR\u042F\u044F\u00B6",                                   // PRЯя¶
+    U"T\u22A5",                                                // T⊥
+    U"Yy\u00A5\u03B3\u03BB",                                   // Yy¥γλ
+    U"Q\u0398\u03B8\u03C3",                                    // QΘθσ
+    U"\u039E\u2261=\u2260",                                    // Ξ≡=≠
+    U"\u2248~",                                                // ≈~
+    U"\u2282\u2283",                                           // ⊂⊃
+    U"/\\",                                                    // slash, backslash
+    U"<>",                                                     // <>
+    U"\u00A9\u00AE@",                                          // ©®@
+    U"\u03A8\u03C8\u042E\u044E",                               // ΨψЮю
+    U"\u042A\u042B\u044A\u044B",                               // ЪЫъы
+    U"h\u03B7",                                                // hη
+    U"ft",                                                     // ft
+    U"a\u03B1",                                                // aα
+    U"\u2654\u2655\u265A\u265B",                               // ♔♕♚♛
+    U"\u2657\u2659\u265D\u265F",                               // ♗♙♝♟
+    U"\u2656\u265C",                                           // ♖♜
+    U"\u2658\u265E",                                           // ♘♞
+    U"\u2680\u2681\u2682\u2683\u2684\u2685",                   // ⚀⚁⚂⚃⚄⚅
+    U"\u2622\u2623",                                           // ☢☣
+    U"\u03B6\u03BE",                                           // ζξ
+    U"\u00A2\u20AC",                                           // ¢€
+    U"\u2665\u2660",                                           // ♥♠
+    U"\u2661\u2664",                                           // ♡♤
+    U"\u03BCu",                                                // μu
+    U"hb",                                                     // hb
+    U"JL",                                                     // JL
 };
 
 TEST(ChartPrint, NoLookAlikePairAmongTheFirstSixtySymbols) {
@@ -337,9 +337,9 @@ struct Word {
 
 std::vector<Word> PageWords(const QString& pdf, int page, const QString& folder) {
     const QString out = folder + QStringLiteral("/words.html");
-    const CommandResult r = RunProgram(QStringLiteral("pdftotext"),
-                                       {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                        QStringLiteral("-l"), QString::number(page), pdf, out});
+    const CommandResult r =
+        RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                 QStringLiteral("-l"), QString::number(page), pdf, out});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     std::vector<Word> words;
     const QRegularExpression word(QStringLiteral(
@@ -354,9 +354,9 @@ std::vector<Word> PageWords(const QString& pdf, int page, const QString& folder)
 }
 
 QString PageText(const QString& pdf, int page) {
-    const CommandResult r =
-        RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const CommandResult r = RunProgram(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                        QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     return r.out;
 }
@@ -450,7 +450,8 @@ TEST(ChartPrint, TheKeyReadsLikeAShopPatternsAndThePdfIsNamed) {
     const CommandResult info = RunProgram(QStringLiteral("pdfinfo"), {path});
     ASSERT_EQ(info.code, 0) << info.err.toStdString();
     EXPECT_TRUE(info.err.isEmpty()) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Title: +Winter rose\n")))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Title: +Winter rose\n"))))
+        << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Author: +A. Smith\n")))) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(
         QRegularExpression(QStringLiteral("Subject: +Cross-stitch chart, 30 x 10 stitches, 3 threads\n"))))

@@ -129,7 +129,8 @@ std::vector<int> KeyOrderOf(const Chart& chart, KeyOrder order) {
     } else if (order == KeyOrder::ByStitches) {
         const std::vector<std::int64_t> counts = chart.StitchCounts();
         std::stable_sort(threads.begin(), threads.end(), [&](int a, int b) {
-            if (counts[std::size_t(a)] != counts[std::size_t(b)]) return counts[std::size_t(a)] > counts[std::size_t(b)];
+            if (counts[std::size_t(a)] != counts[std::size_t(b)])
+                return counts[std::size_t(a)] > counts[std::size_t(b)];
             return byNumber(a, b);
         });
     }
@@ -299,8 +300,8 @@ private:
         y += target.height() + 6;
 
         Text(Margin, y, w, 6,
-             T(0x6B02, {Number(chart_.width), Number(chart_.height), Number(chart_.ThreadCount()),
-                        Number(AllStitches())}),
+             T(0x6B02,
+               {Number(chart_.width), Number(chart_.height), Number(chart_.ThreadCount()), Number(AllStitches())}),
              3.8, Qt::AlignHCenter, true);
         y += 8;
         Text(Margin, y, w, 5, T(0x6B03), 3.5, Qt::AlignHCenter, true);
@@ -451,7 +452,8 @@ private:
                 const int t = chart_.At(xx, yy);
                 QColor c = t ? Rgb(chart_.threads[std::size_t(t - 1)].colour) : QColor(Qt::white);
                 if (o_.blackAndWhite) c = QColor(qGray(c.rgb()), qGray(c.rgb()), qGray(c.rgb()));
-                faded.setPixel(xx, yy, qRgb((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4));
+                faded.setPixel(xx, yy,
+                               qRgb((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4));
             }
         p_.drawImage(R(chartBox), faded);
         for (int j = 0; j < plan_.down; ++j)
@@ -477,8 +479,10 @@ private:
             }
         // The middle of the chart.
         p_.setPen(QPen(QColor(200, 0, 0), D(0.3), Qt::DashLine));
-        p_.drawLine(D(QPointF(chartBox.center().x(), chartBox.top())), D(QPointF(chartBox.center().x(), chartBox.bottom())));
-        p_.drawLine(D(QPointF(chartBox.left(), chartBox.center().y())), D(QPointF(chartBox.right(), chartBox.center().y())));
+        p_.drawLine(D(QPointF(chartBox.center().x(), chartBox.top())),
+                    D(QPointF(chartBox.center().x(), chartBox.bottom())));
+        p_.drawLine(D(QPointF(chartBox.left(), chartBox.center().y())),
+                    D(QPointF(chartBox.right(), chartBox.center().y())));
     }
 
     void ChartPage(int i, int j) {
@@ -616,9 +620,9 @@ bool WriteChartPdf(const QString& path, const Chart& chart, const ChartPrintOpti
     PdfDocumentInfo info;
     info.title = chart.info.Title.simplified();
     info.author = chart.info.Author.simplified();
-    info.subject = ChartText(options.texts, 0x6B19,
-                             {QString::number(chart.width), QString::number(chart.height),
-                              QString::number(chart.ThreadCount())});
+    info.subject =
+        ChartText(options.texts, 0x6B19,
+                  {QString::number(chart.width), QString::number(chart.height), QString::number(chart.ThreadCount())});
     info.creator = QStringLiteral("Brindlewax Pic");
     info.producer = QStringLiteral("Brindlewax Pic");
     AddPdfDocumentInfo(bytes, info);

@@ -40,9 +40,9 @@ bool AddPdfDocumentInfo(QByteArray& pdf, const PdfDocumentInfo& info) {
 
     const int number = size.toInt();
     QByteArray dictionary = "<<";
-    const std::pair<const char*, const QString*> entries[] = {{"/Title", &info.title},       {"/Author", &info.author},
-                                                              {"/Subject", &info.subject},   {"/Keywords", &info.keywords},
-                                                              {"/Creator", &info.creator},   {"/Producer", &info.producer}};
+    const std::pair<const char*, const QString*> entries[] = {
+        {"/Title", &info.title},       {"/Author", &info.author},   {"/Subject", &info.subject},
+        {"/Keywords", &info.keywords}, {"/Creator", &info.creator}, {"/Producer", &info.producer}};
     for (const auto& [key, text] : entries)
         if (!text->isEmpty()) dictionary += '\n' + QByteArray(key) + ' ' + PdfText(*text);
     if (!created.isEmpty()) dictionary += "\n/CreationDate " + created;
@@ -53,8 +53,8 @@ bool AddPdfDocumentInfo(QByteArray& pdf, const PdfDocumentInfo& info) {
     const qsizetype objectAt = pdf.size() + update.size();
     update += QByteArray::number(number) + " 0 obj\n" + dictionary + "\nendobj\n";
     const qsizetype xrefAt = pdf.size() + update.size();
-    update += "xref\n" + QByteArray::number(number) + " 1\n" +
-              QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    update += "xref\n" + QByteArray::number(number) + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
+              " 00000 n \n";
     update += "trailer\n<< /Size " + QByteArray::number(number + 1) + " /Root " + root + " /Info " +
               QByteArray::number(number) + " 0 R /Prev " + previous + (id.isEmpty() ? "" : " " + id) + " >>\n";
     update += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
