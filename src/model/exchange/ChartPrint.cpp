@@ -39,8 +39,8 @@ constexpr double SideBand = 7.5;  // left and right of the grid: centre arrows, 
 constexpr double EdgeBand = 5.5;  // above and below the grid: centre arrows, then column numbers
 constexpr double ArrowLength = 2.2;
 constexpr double Eps = 1e-9;
-// The stitched preview's picture is at most this many pixels a side (about 200 dpi across A4), which keeps the file
-// small.
+// The stitched preview's picture is at most this many pixels a side: about 200 dpi across A4,
+// where the stitches show and the file stays small.
 constexpr int MaxPreviewPixels = 1600;
 
 // The pages a side of `size` stitches takes at `per` a page.
