@@ -16,6 +16,7 @@
 #include <QStatusBar>
 
 #include "companion/ChartView.h"
+#include "companion/Texts.h"
 #include "companion/ThreadKey.h"
 #include "model/exchange/ChartPrint.h"
 #include "model/exchange/Oxs.h"
@@ -54,10 +55,15 @@ void RecentFiles::Store(const QStringList& files) {
 }
 
 CompanionWindow::CompanionWindow(Prompts& prompts, RecentFiles& recent, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), recent_(recent) {
+    : CompanionWindow(prompts, recent, nullptr, parent) {}
+
+CompanionWindow::CompanionWindow(Prompts& prompts, RecentFiles& recent, const TextCatalog* texts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), recent_(recent), texts_(texts) {
+    printOptions_.texts = texts_;
     auto* split = new QSplitter(this);
     view_ = new ChartView(split);
     key_ = new ThreadKey(split);
+    key_->setHeaderLabels({T(0x6A2C), T(0x6A2D), T(0x6A2E)});
     split->addWidget(view_);
     split->addWidget(key_);
     split->setStretchFactor(0, 1);
@@ -81,23 +87,22 @@ CompanionWindow::CompanionWindow(Prompts& prompts, RecentFiles& recent, QWidget*
 CompanionWindow::~CompanionWindow() = default;
 
 void CompanionWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, &CompanionWindow::OpenWithDialog);
-    recentMenu_ = file->addMenu(tr("Open &recent"));
+    QMenu* file = menuBar()->addMenu(T(0x6A00));
+    file->addAction(T(0x6A01), QKeySequence::Open, this, &CompanionWindow::OpenWithDialog);
+    recentMenu_ = file->addMenu(T(0x6A02));
     connect(recentMenu_, &QMenu::aboutToShow, this, &CompanionWindow::FillRecentMenu);
     FillRecentMenu();
     file->addSeparator();
-    chartActions_ << file->addAction(tr("Save as &OXS..."), this, &CompanionWindow::SaveAsOxs);
-    chartActions_ << file->addAction(tr("&Export PDF..."), this, &CompanionWindow::ExportPdf);
-    chartActions_ << file->addAction(tr("&Print..."), QKeySequence::Print, this, &CompanionWindow::Print);
+    chartActions_ << file->addAction(T(0x6A03), this, &CompanionWindow::SaveAsOxs);
+    chartActions_ << file->addAction(T(0x6A04), this, &CompanionWindow::ExportPdf);
+    chartActions_ << file->addAction(T(0x6A05), QKeySequence::Print, this, &CompanionWindow::Print);
     file->addSeparator();
-    file->addAction(tr("&Close"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(T(0x6A06), QKeySequence::Quit, this, &QWidget::close);
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* view = menuBar()->addMenu(T(0x6A07));
     auto* looks = new QActionGroup(this);
-    const std::pair<QString, ChartLook> lookItems[] = {{tr("&Symbols"), ChartLook::Symbols},
-                                                       {tr("&Colours"), ChartLook::Colours},
-                                                       {tr("Symbols &and colours"), ChartLook::Both}};
+    const std::pair<QString, ChartLook> lookItems[] = {
+        {T(0x6A08), ChartLook::Symbols}, {T(0x6A09), ChartLook::Colours}, {T(0x6A0A), ChartLook::Both}};
     for (const auto& [text, look] : lookItems) {
         QAction* a = view->addAction(text);
         a->setCheckable(true);
@@ -106,10 +111,10 @@ void CompanionWindow::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, look = look] { view_->SetLook(look); });
     }
     view->addSeparator();
-    view->addAction(tr("Zoom &in"), QKeySequence::ZoomIn, view_, &ChartView::ZoomIn);
-    view->addAction(tr("Zoom &out"), QKeySequence::ZoomOut, view_, &ChartView::ZoomOut);
-    view->addAction(tr("&Fit the window"), QKeySequence(Qt::CTRL | Qt::Key_0), view_, &ChartView::ZoomToFit);
-    view->addAction(tr("Clear the &highlight"), QKeySequence(Qt::Key_Escape), this, [this] {
+    view->addAction(T(0x6A0B), QKeySequence::ZoomIn, view_, &ChartView::ZoomIn);
+    view->addAction(T(0x6A0C), QKeySequence::ZoomOut, view_, &ChartView::ZoomOut);
+    view->addAction(T(0x6A0D), QKeySequence(Qt::CTRL | Qt::Key_0), view_, &ChartView::ZoomToFit);
+    view->addAction(T(0x6A0E), QKeySequence(Qt::Key_Escape), this, [this] {
         ChooseThread(0);
         key_->ShowThread(0);
     });
@@ -139,7 +144,7 @@ bool CompanionWindow::OpenFile(const QString& path, bool remember) {
         QApplication::restoreOverrideCursor();
     }
     if (!ok) {
-        prompts_.Message(this, tr("The chart cannot be shown.\n\n%1").arg(error));
+        prompts_.Message(this, T(0x6A0F, {error}));
         return false;
     }
     chart_ = std::move(chart);
@@ -156,8 +161,7 @@ bool CompanionWindow::OpenFile(const QString& path, bool remember) {
     FillRecentMenu();
     UpdateTitle();
     if (!warnings.isEmpty())
-        prompts_.Message(this, tr("%1 was opened without some of its contents:\n\n%2")
-                                   .arg(QFileInfo(path).fileName(), warnings.join(QLatin1Char('\n'))));
+        prompts_.Message(this, T(0x6A10, {QFileInfo(path).fileName(), warnings.join(QLatin1Char('\n'))}));
     return true;
 }
 
@@ -179,27 +183,25 @@ QString CompanionWindow::SuggestedName(const QString& suffix) const {
 
 bool CompanionWindow::SaveAsOxs() {
     if (file_.isEmpty()) return false;
-    QString path = prompts_.AskSave(this, tr("Save as OXS"), SuggestedName(QStringLiteral(".oxs")),
-                                    tr("Interchange files (*.oxs)"));
+    QString path = prompts_.AskSave(this, T(0x6A11), SuggestedName(QStringLiteral(".oxs")), T(0x6A12));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".oxs");
     QString error;
     if (!WriteOxs(path, chart_, &error)) {
-        prompts_.Message(this, tr("%1 was not written.\n\n%2").arg(QFileInfo(path).fileName(), error));
+        prompts_.Message(this, T(0x6A13, {QFileInfo(path).fileName(), error}));
         return false;
     }
-    statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)), 5000);
+    statusBar()->showMessage(T(0x6A14, {QDir::toNativeSeparators(path)}), 5000);
     return true;
 }
 
 bool CompanionWindow::ExportPdf() {
     if (file_.isEmpty()) return false;
     if (!prompts_.AskPrintOptions(this, printOptions_, true)) return false;
-    QString path =
-        prompts_.AskSave(this, tr("Export PDF"), SuggestedName(QStringLiteral(".pdf")), tr("PDF files (*.pdf)"));
+    QString path = prompts_.AskSave(this, T(0x6A15), SuggestedName(QStringLiteral(".pdf")), T(0x6A16));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    QProgressDialog progress(tr("Writing the chart pages..."), QString(), 0, 100, this);
+    QProgressDialog progress(T(0x6A17), QString(), 0, 100, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     QString error;
@@ -212,10 +214,10 @@ bool CompanionWindow::ExportPdf() {
         &error);
     progress.reset();
     if (!ok) {
-        prompts_.Message(this, tr("%1 was not written.\n\n%2").arg(QFileInfo(path).fileName(), error));
+        prompts_.Message(this, T(0x6A13, {QFileInfo(path).fileName(), error}));
         return false;
     }
-    statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)), 5000);
+    statusBar()->showMessage(T(0x6A14, {QDir::toNativeSeparators(path)}), 5000);
     return true;
 }
 
@@ -230,7 +232,11 @@ void CompanionWindow::Print() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = PaintChart(printer, chart_, printOptions_, {}, &error);
     QApplication::restoreOverrideCursor();
-    if (!ok) prompts_.Message(this, tr("The chart was not printed.\n\n%1").arg(error));
+    if (!ok) prompts_.Message(this, T(0x6A18, {error}));
+}
+
+QString CompanionWindow::T(std::uint16_t tag, const QStringList& values) const {
+    return ViewerText(texts_, tag, values);
 }
 
 void CompanionWindow::ChooseThread(int thread) { view_->SetHighlight(thread); }
@@ -238,28 +244,28 @@ void CompanionWindow::ChooseThread(int thread) { view_->SetHighlight(thread); }
 void CompanionWindow::ShowHover(QPoint cell) {
     if (file_.isEmpty()) return;
     if (cell.x() < 0) {
-        hover_->setText(
-            tr("%1 x %2 stitches, %3 threads").arg(chart_.width).arg(chart_.height).arg(chart_.ThreadCount()));
+        hover_->setText(T(0x6A19, {QString::number(chart_.width), QString::number(chart_.height),
+                                   QString::number(chart_.ThreadCount())}));
         return;
     }
     const int t = chart_.At(cell.x(), cell.y());
-    QString what = tr("fabric");
+    QString what = T(0x6A1A);
     if (t > 0) {
         const ChartThread& th = chart_.threads[std::size_t(t - 1)];
         what =
             (th.brand.isEmpty() ? th.number : th.brand + QLatin1Char(' ') + th.number) + QStringLiteral("  ") + th.name;
     }
-    hover_->setText(tr("Column %1, row %2: %3").arg(cell.x() + 1).arg(cell.y() + 1).arg(what));
+    hover_->setText(T(0x6A1B, {QString::number(cell.x() + 1), QString::number(cell.y() + 1), what}));
 }
 
 void CompanionWindow::UpdateTitle() {
     if (file_.isEmpty()) {
-        setWindowTitle(QStringLiteral("Brindlewax Chart"));
-        statusBar()->showMessage(tr("Open a pattern (.uxs) or an interchange file (.oxs) from the File menu."));
+        setWindowTitle(T(0x6A2F));
+        statusBar()->showMessage(T(0x6A1C));
         return;
     }
     const QString name = remembered_ ? QFileInfo(file_).fileName() : chart_.info.Title;
-    setWindowTitle(QStringLiteral("%1 - Brindlewax Chart").arg(name));
+    setWindowTitle(name + QStringLiteral(" - ") + T(0x6A2F));
     statusBar()->clearMessage();
     ShowHover(QPoint(-1, -1));
 }

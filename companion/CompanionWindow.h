@@ -8,6 +8,8 @@
 
 #include "companion/Prompts.h"
 #include "model/exchange/Chart.h"
+#include "model/exchange/ChartPrint.h"
+#include "model/text/TextCatalog.h"
 
 class QLabel;
 class QMenu;
@@ -39,6 +41,9 @@ class CompanionWindow : public QMainWindow {
     Q_OBJECT
 public:
     CompanionWindow(Prompts& prompts, RecentFiles& recent, QWidget* parent = nullptr);
+    // `texts`: the language of the window and of the printed chart (kept by the caller); nullptr
+    // for English.
+    CompanionWindow(Prompts& prompts, RecentFiles& recent, const TextCatalog* texts, QWidget* parent = nullptr);
     ~CompanionWindow() override;
 
     // Opens a chart file; a file that cannot be shown gives a message and leaves the open
@@ -63,9 +68,11 @@ private:
     void ChooseThread(int thread);
     void UpdateTitle();
     QString SuggestedName(const QString& suffix) const;
+    QString T(std::uint16_t tag, const QStringList& values = {}) const;
 
     Prompts& prompts_;
     RecentFiles& recent_;
+    const TextCatalog* texts_ = nullptr;
     Chart chart_;
     QString file_;
     bool remembered_ = false;

@@ -9,6 +9,7 @@
 #include "base/Version.h"
 #include "companion/CommandLine.h"
 #include "companion/CompanionWindow.h"
+#include "companion/Texts.h"
 #include "model/pattern/CompanionRegistration.h"
 #include "model/pattern/Handoff.h"
 
@@ -49,9 +50,12 @@ int main(int argc, char** argv) {
     args.removeFirst();
     const Request request = ParseArguments(args);
 
-    DialogPrompts prompts;
+    // The language the main program is set to.
+    TextCatalog texts;
+    LoadProgramLanguage(QCoreApplication::applicationDirPath(), texts);
+    DialogPrompts prompts(&texts);
     RecentFiles recent(DefaultSettingsFile());
-    CompanionWindow window(prompts, recent);
+    CompanionWindow window(prompts, recent, &texts);
     window.show();
     if (!request.error.isEmpty()) prompts.Message(&window, request.error);
     // The main program's copy lives in its working folder, which goes when it ends.

@@ -10,14 +10,18 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <cstring>
 #include <deque>
 
+#include "base/Folders.h"
 #include "companion/ChartView.h"
 #include "companion/CommandLine.h"
 #include "companion/CompanionWindow.h"
+#include "companion/Texts.h"
 #include "companion/ThreadKey.h"
 #include "model/exchange/Oxs.h"
 #include "model/pattern/PatternFile.h"
+#include "model/settings/Settings.h"
 #include "model/text/Messages.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
@@ -347,6 +351,50 @@ TEST(CompanionWindow, ThePagesPrintOnAPrinter) {
     ASSERT_TRUE(PaintChart(printer, Stripes(), {}, {}, &error)) << error.toStdString();
     const QByteArray pdf = ReadFile(env.Root() + QStringLiteral("/printed.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
-    // Cover, key, map and one chart page.
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 4);
+    // Cover, the stitched look, key, map and one chart page.
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 5);
+}
+
+// The viewer speaks the language the main program is set to: its configuration, in the data
+// folder that the program folder decides (here the program folder itself, by its marker).
+TEST(CompanionWindow, SpeaksTheLanguageOfTheProgram) {
+    WindowEnvironment env;
+    const QString folder = env.Root() + QStringLiteral("/program");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Languages")));
+    for (const char* language : {"English", "French"}) {
+        const QString file = QStringLiteral("/Languages/%1.lng").arg(QLatin1String(language));
+        QFile::remove(folder + file);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BW_PROGRAM_FOLDER) + file, folder + file));
+    }
+    QFile marker(folder + QLatin1Char('/') + QLatin1String(DataFolderMarker));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* exportPdf;
+        const char* total;
+    };
+    const Case cases[] = {{"French", "&Fichier", "&Exporter en PDF...", "Total : 3 fils"},
+                          {"English", "&File", "&Export PDF...", "Total: 3 threads"},
+                          {"Klingon", "&File", "&Export PDF...", "Total: 3 threads"}};  // no such file
+    for (const Case& k : cases) {
+        Settings settings;
+        settings.language = QLatin1String(k.language);
+        ASSERT_TRUE(WriteConfiguration(folder + QStringLiteral("/BrindlewaxPic.cfg"), settings, false, QRect()));
+        TextCatalog texts;
+        EXPECT_EQ(LoadProgramLanguage(folder, texts), std::strcmp(k.language, "Klingon") != 0);
+        ScriptedPrompts prompts;
+        RecentFiles recent(DefaultSettingsFile());
+        CompanionWindow window(prompts, recent, &texts);
+        EXPECT_EQ(window.findChild<QMenuBar*>()->actions().front()->text(), QLatin1String(k.file));
+        ASSERT_NE(MenuAction(window, QLatin1String(k.exportPdf)), nullptr);
+        // The printed chart speaks it too.
+        ASSERT_TRUE(window.OpenFile(WritePattern(env.Root() + QStringLiteral("/s.uxs"), Stripes())));
+        const QString pdf = env.Root() + QStringLiteral("/s.pdf");
+        prompts.files.push_back(pdf);
+        ASSERT_TRUE(window.ExportPdf());
+        const CommandResult text = RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.out.contains(QLatin1String(k.total))) << k.language << ": " << text.out.toStdString();
+    }
 }

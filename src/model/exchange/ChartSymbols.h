@@ -1,8 +1,9 @@
-// The chart symbols: 255 marks, one per thread, that stay easy to tell apart in print. They are
-// glyphs of DejaVu Sans (installed with the program's packages): filled and open shapes first,
-// then digits and capitals, small letters, Greek and Cyrillic letters that look like no Latin
-// one, signs, chess pieces, dice and other pictures. Thread k gets symbol k, so no chart shows
-// two alike.
+// The chart symbols: 255 marks, one per thread, that stay easy to tell apart in print. Each is
+// one character of DejaVu Sans (installed with the program's packages), so a chart drawn as text
+// can be read back by other programs. The first 60 are filled and open shapes, digits, capitals,
+// Greek and small letters among which no two differ only by mirroring, rotation or a small mark;
+// their look-alikes and the other letters, signs, chess pieces, dice and pictures follow. Thread
+// k gets symbol k, so no chart shows two alike.
 #pragma once
 
 #include <QFont>
