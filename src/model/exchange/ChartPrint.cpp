@@ -618,11 +618,6 @@ bool WriteChartPdf(const QString& path, const Chart& chart, const ChartPrintOpti
         pdf.setCreator(QStringLiteral("Brindlewax Pic"));
         if (!PaintChart(pdf, chart, options, progress, error)) return false;
     }
-<<<<<<< HEAD
-    if (!ok) return false;
-    file.close();
-    return WriteFileBytes(path, bytes, error);
-=======
     // Qt's writer sets only the title and the creator; the author and the subject are added.
     PdfDocumentInfo info;
     info.title = chart.info.Title.simplified();
@@ -636,7 +631,6 @@ bool WriteChartPdf(const QString& path, const Chart& chart, const ChartPrintOpti
 
     // The document is made in memory, then written whole through a temporary and a rename.
     return WriteFileBytes(path, bytes, error);
->>>>>>> chart
 }
 
 }  // namespace bw
