@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <sys/stat.h>
 
 #include "model/pattern/PatternFile.h"
@@ -236,7 +237,9 @@ TEST(BwpicFileEdges, AKilledRunsScratchFolderIsSweptByTheNextRun) {
     const QString root = env.temp + QStringLiteral("/BrindlewaxPic");
     // What a run killed with -9 leaves: its folder with the steps and the archive.
     WriteFile(root + QStringLiteral("/bwpic-K1ll3d/BrindlewaxPic1.bmp"), QByteArray(4096, 's'));
-    WriteFile(root + QStringLiteral("/bwpic-K1ll3d/_Running.lock"), "999999999\nbwpic\nnowhere\n");
+    // Its claim names this machine and a process that is gone.
+    WriteFile(root + QStringLiteral("/bwpic-K1ll3d/_Running.lock"),
+              "999999999\nbwpic\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     MakePattern(env.Root());
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/bwpic-K1ll3d")));
     // The run's own folder went with it, and nothing was made beside the root.

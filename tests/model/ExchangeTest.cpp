@@ -173,7 +173,9 @@ TEST(Exchange, OtherProgramsVariantsOpen) {
         EXPECT_EQ(chart.info.Title, QLatin1String(c.title)) << c.what;
         EXPECT_EQ(chart.fabric, c.fabric) << c.what;
         EXPECT_EQ(chart.ThreadCount(), c.threads) << c.what;
-        if (c.width != 100) EXPECT_NE(chart.At(c.width - 1, c.height - 1), 0) << c.what;
+        if (c.width != 100) {
+            EXPECT_NE(chart.At(c.width - 1, c.height - 1), 0) << c.what;
+        }
     }
 }
 

@@ -148,7 +148,9 @@ TEST(FileEdges, AFullDiskLeavesEveryFileAsItWas) {
         EXPECT_FALSE(written) << w.name;
         EXPECT_TRUE(why.contains(QLatin1String("the disk is full"))) << w.name << ": " << why.toStdString();
         EXPECT_EQ(QFile::exists(path), !w.existing.isEmpty()) << w.name;
-        if (!w.existing.isEmpty()) EXPECT_EQ(ReadFile(path), w.existing) << w.name;
+        if (!w.existing.isEmpty()) {
+            EXPECT_EQ(ReadFile(path), w.existing) << w.name;
+        }
         // No temporary stays behind.
         const QStringList left = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(left, w.existing.isEmpty() ? QStringList() : QStringList{QFileInfo(path).fileName()}) << w.name;

@@ -272,7 +272,9 @@ TEST_F(DownloadTest, EndlessOversizedAndSlowDripDownloadsAreCutOff) {
         EXPECT_FALSE(Download(
             &network, Url(c.path), file, [&](std::int64_t n) { most = n; }, c.limits));
         EXPECT_FALSE(QFile::exists(file));
-        if (c.limits.maxBytes > 0) EXPECT_LE(most, c.limits.maxBytes);
+        if (c.limits.maxBytes > 0) {
+            EXPECT_LE(most, c.limits.maxBytes);
+        }
     }
     // Within its limits the same download goes through.
     EXPECT_TRUE(Download(&network, Url("/large"), file, {}, {4 * 1024 * 1024, 20000}));
