@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "model/extras/Shapes.h"
+#include "model/text/Messages.h"
+#include "model/text/TextCatalog.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
 #include "ui/dialogs/PtnColors.h"
@@ -25,6 +27,7 @@
 #include "ui/dialogs/SelThread.h"
 #include "ui/dialogs/SetInfo.h"
 #include "ui/dialogs/ShCuts.h"
+#include "ui/dialogs/Warn.h"
 #include "ui/editor/Editor.h"
 #include "ui/extras/Info.h"
 #include "ui/main/Main.h"
@@ -180,6 +183,20 @@ TEST(LanguageFit, EveryWindowsTextsFitInEveryLanguage) {
         {
             Editor d(ctx, owner, 0, [](SwatchList*) {});
             w.Look(d, "Editor");
+        }
+        // The longest messages and questions.
+        const TextCatalog& texts = w.env.state.catalog;
+        const std::pair<const char*, WarnText> messages[] = {
+            {"Message3", ComposeMessage(texts, MsgColoursReduced, QStringLiteral("12.5"), QStringLiteral("30"))},
+            {"Message4", ComposeMessage(texts, MsgCompanionMissing)},
+            {"Message17", ComposeMessage(texts, MsgPaletteUnusable, QStringLiteral("DMC Stranded Cotton"))},
+            {"Message42", ComposeMessage(texts, MsgEditorUndoLost, QStringLiteral("disk full"))},
+            {"Message93", ComposeMessage(texts, MsgGreeting)},
+            {"Question0", ComposeQuestion(texts, AskSaveWork)},
+            {"Question3", ComposeQuestion(texts, AskOneStep)}};
+        for (const auto& [name, text] : messages) {
+            Warn d(ctx, owner, text);
+            w.Look(d, name);
         }
         // The selection and rotation panels over the main window.
         for (const char* tool : {"m_ToolsOpRB(1)", "m_ToolsOpRB(2)", "m_ToolsOpRB(3)", "m_ToolsRot(15)"}) {
