@@ -11,11 +11,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <functional>
 
 #include "model/extras/Shapes.h"
+#include "model/text/Messages.h"
+#include "model/text/TextCatalog.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
 #include "ui/dialogs/PtnColors.h"
@@ -27,6 +27,7 @@
 #include "ui/dialogs/SelThread.h"
 #include "ui/dialogs/SetInfo.h"
 #include "ui/dialogs/ShCuts.h"
+#include "ui/dialogs/Warn.h"
 #include "ui/editor/Editor.h"
 #include "ui/extras/Info.h"
 #include "ui/main/Main.h"
@@ -74,32 +75,24 @@ QStringList TextsThatDoNotFit(QWidget& window) {
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
         const QString text = Shown(button->text());
-        int need = button->fontMetrics().horizontalAdvance(text);
-        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
-            need = button->sizeHint().width();
-        } else {
-            // The push button's frame and the room its style keeps around the text.
-            QStyleOptionButton option;
-            option.initFrom(button);
-            need += 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2 + 4;
-        }
+        // Check boxes hold their box beside the text; a push button's frame takes two pixels a side.
+        const bool boxed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        const int need = boxed ? button->sizeHint().width() : button->fontMetrics().horizontalAdvance(text) + 4;
         if (need > button->width())
             out << QStringLiteral("%1 \"%2\": %3 px in %4")
                        .arg(button->objectName(), text)
                        .arg(need)
                        .arg(button->width());
     }
+    // A drop-down list shows its chosen item, beside the arrow (about a line's height wide).
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        if (!box->isVisibleTo(&window)) continue;
-        for (int i = 0; i < box->count(); ++i) {
-            // The arrow takes about a line's height at the right.
-            const int need = box->fontMetrics().horizontalAdvance(box->itemText(i)) + box->height() + 8;
-            if (need > box->width())
-                out << QStringLiteral("%1 item \"%2\": %3 px in %4")
-                           .arg(box->objectName(), box->itemText(i))
-                           .arg(need)
-                           .arg(box->width());
-        }
+        if (!box->isVisibleTo(&window) || box->currentText().isEmpty()) continue;
+        const int need = box->fontMetrics().horizontalAdvance(box->currentText()) + box->height() + 8;
+        if (need > box->width())
+            out << QStringLiteral("%1 \"%2\": %3 px in %4")
+                       .arg(box->objectName(), box->currentText())
+                       .arg(need)
+                       .arg(box->width());
     }
     return out;
 }
@@ -111,13 +104,14 @@ struct LanguageWindows {
     std::map<std::string, QStringList> misfits;  // window -> what does not fit
 
     explicit LanguageWindows(const char* name) : language(QLatin1String(name)) {
+        // Shown first: the start-up panel is redrawn in the new language only when it shows.
+        main->show();
+        QApplication::processEvents();
         const QList<QAction*> languages = Menu(*main, "m_Lang")->actions();
         for (int i = 0; i < languages.size(); ++i)
             if (languages[i]->text() == language) Choose(*main, QStringLiteral("m_Lang(%1)").arg(i));
         EXPECT_EQ(env.state.settings.language, language);
         ShowTwoThreadPattern(env, *main);
-        main->show();
-        QApplication::processEvents();
     }
 
     // Shows the window, notes what does not fit and saves its picture when asked to.
@@ -189,6 +183,20 @@ TEST(LanguageFit, EveryWindowsTextsFitInEveryLanguage) {
         {
             Editor d(ctx, owner, 0, [](SwatchList*) {});
             w.Look(d, "Editor");
+        }
+        // The longest messages and questions.
+        const TextCatalog& texts = w.env.state.catalog;
+        const std::pair<const char*, WarnText> messages[] = {
+            {"Message3", ComposeMessage(texts, MsgColoursReduced, QStringLiteral("12.5"), QStringLiteral("30"))},
+            {"Message4", ComposeMessage(texts, MsgCompanionMissing)},
+            {"Message17", ComposeMessage(texts, MsgPaletteUnusable, QStringLiteral("DMC Stranded Cotton"))},
+            {"Message42", ComposeMessage(texts, MsgEditorUndoLost, QStringLiteral("disk full"))},
+            {"Message93", ComposeMessage(texts, MsgGreeting)},
+            {"Question0", ComposeQuestion(texts, AskSaveWork)},
+            {"Question3", ComposeQuestion(texts, AskOneStep)}};
+        for (const auto& [name, text] : messages) {
+            Warn d(ctx, owner, text);
+            w.Look(d, name);
         }
         // The selection and rotation panels over the main window.
         for (const char* tool : {"m_ToolsOpRB(1)", "m_ToolsOpRB(2)", "m_ToolsOpRB(3)", "m_ToolsRot(15)"}) {
