@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "image/ColourSpace.h"
+#include "model/exchange/ChartPainter.h"
+#include "model/exchange/ChartSymbols.h"
 
 namespace bw {
 namespace {
@@ -19,6 +22,48 @@ std::uint32_t Le32(const QByteArray& b, int at) {
 
 // Templates are small; anything larger is not one.
 constexpr qint64 MaxTemplateBytes = 1 << 20;
+
+// Row i: thread i's chart symbol, centred in the cell by its drawn shape, on the thread's colour
+// in the ink that reads there (or in black on white); row 0 the empty cell.
+void DrawSymbolCells(QImage& strip, int c, bool onWhite, const std::vector<WindowColour>& colours) {
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (onWhite) p.fillRect(0, 0, c, c, Qt::white);
+    const QFont font = ChartSymbolFont(int(std::lround(c * 0.78)));
+    for (int i = 1; i <= int(colours.size()); ++i) {
+        const QColor fill = onWhite ? QColor(Qt::white) : FromWindow(colours[std::size_t(i - 1)]);
+        const QRect cell(0, i * c, c, c);
+        p.fillRect(cell, fill);
+        QPainterPath glyph;
+        glyph.addText(0, 0, font, ChartSymbol(i));
+        const QRectF box = glyph.boundingRect();
+        if (box.isEmpty()) continue;
+        // Scaled down when a wide mark would touch the cell's edges.
+        const double room = c - 2.0, scale = std::min(1.0, room / std::max(box.width(), box.height()));
+        p.save();
+        p.setClipRect(cell);
+        p.translate(QPointF(cell.center()) + QPointF(0.5, 0.5));
+        p.scale(scale, scale);
+        p.translate(-box.center());
+        p.fillPath(glyph, onWhite ? QColor(Qt::black) : SymbolInk(fill));
+        p.restore();
+    }
+}
+
+// Every thread's row but `solo`'s faded towards a light grey.
+void DimOthers(QImage& strip, int c, int solo) {
+    const int rows = strip.height() / c;
+    for (int t = 1; t < rows; ++t) {
+        if (t == solo) continue;
+        for (int y = t * c; y < (t + 1) * c; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+            for (int x = 0; x < c; ++x) {
+                const QRgb v = line[x];
+                line[x] = qRgb((qRed(v) + 3 * 230) / 4, (qGreen(v) + 3 * 230) / 4, (qBlue(v) + 3 * 230) / 4);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -67,29 +112,41 @@ QByteArray RecolourTemplate(const QByteArray& bytes, WindowColour colour) {
     return out;
 }
 
-QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
-                      const QString& palettesFolder) {
-    const int c = std::max(1, cellSize);
-    const int n = static_cast<int>(colours.size());
-    QImage strip(c, (n + 1) * c, QImage::Format_RGB32);
-    strip.fill(FromWindow(SwapRedBlue(BackgroundMarker)));
-    if (style == 0 || zoomLevel == 1) {
-        if (c > 2) strip.setPixel(c / 2, c / 2, qRgb(0, 0, 0));
-        QPainter p(&strip);
-        for (int i = 1; i <= n; ++i) p.fillRect(0, i * c, c, c, FromWindow(colours[std::size_t(i - 1)]));
-        return strip;
-    }
+namespace {
+
+void DrawStitchCells(QImage& strip, int c, int style, const std::vector<WindowColour>& colours,
+                     const QString& palettesFolder) {
     QFile file(StitchTemplatePath(palettesFolder, c, style));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes) return strip;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes) return;
     const QByteArray bytes = file.readAll();
     QPainter p(&strip);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= int(colours.size()); ++i) {
         const QByteArray recoloured = RecolourTemplate(bytes, colours[std::size_t(i - 1)]);
         if (recoloured.isEmpty()) break;
         const QImage cell = QImage::fromData(recoloured, "BMP");
         if (cell.isNull()) break;
         p.drawImage(QRect(0, i * c, c, c), cell, QRect(0, 0, c, c));
     }
+}
+
+}  // namespace
+
+QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
+                      const QString& palettesFolder, int solo) {
+    const int c = std::max(1, cellSize);
+    const int n = static_cast<int>(colours.size());
+    QImage strip(c, (n + 1) * c, QImage::Format_RGB32);
+    strip.fill(FromWindow(SwapRedBlue(BackgroundMarker)));
+    if (ShowsSymbols(style) && c >= SymbolCellSize) {
+        DrawSymbolCells(strip, c, style == SymbolsOnWhite, colours);
+    } else if (ShowsStitchPictures(style) && zoomLevel != 1) {
+        DrawStitchCells(strip, c, style, colours, palettesFolder);
+    } else {
+        if (c > 2) strip.setPixel(c / 2, c / 2, qRgb(0, 0, 0));
+        QPainter p(&strip);
+        for (int i = 1; i <= n; ++i) p.fillRect(0, i * c, c, c, FromWindow(colours[std::size_t(i - 1)]));
+    }
+    if (solo >= 1 && solo <= n) DimOthers(strip, c, solo);
     return strip;
 }
 

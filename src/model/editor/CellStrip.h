@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/PixelBuffer.h"
+#include "model/editor/EditorView.h"
 
 namespace bw {
 
@@ -20,8 +21,6 @@ inline constexpr std::array<int, ZoomLevels> CellSizes{1, 2, 4, 8, 12, 16, 20, 2
 // The cell size of zoom level 1..10 (clamped).
 int CellSizeOf(int zoomLevel);
 
-// Stitch styles: 0 flat squares, 1..5 the stitch pictures "a".."e".
-inline constexpr int StitchStyles = 6;
 
 // Palettes folder + "/_Stitch" + cell size + the style's letter + ".bmp".
 QString StitchTemplatePath(const QString& palettesFolder, int cellSize, int style);
@@ -44,9 +43,12 @@ QByteArray RecolourTemplate(const QByteArray& bytes, WindowColour colour);
 
 // The cell strip: `cellSize` wide, (n + 1) cells high for the thread colours 1..n given (window
 // colours). Flat cells in style 0 or at zoom level 1: row 0 the marker colour with a black centre
-// dot (cells above 2 pixels), row i a square of colour i. Stitch cells otherwise, from the
+// dot (cells above 2 pixels), row i a square of colour i. Stitch cells in styles 1..5, from the
 // template file; row 0 stays the marker colour, and a row whose template cannot be read too.
+// Symbol cells in the symbol styles from SymbolCellSize up: thread i's chart symbol centred on
+// its colour in the ink that reads best there, or in black on white (row 0 then plain white);
+// smaller cells are flat. With `solo` (1..n) every other thread's row is dimmed.
 QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
-                      const QString& palettesFolder);
+                      const QString& palettesFolder, int solo = 0);
 
 }  // namespace bw

@@ -25,7 +25,6 @@
 #include "support/ui/WindowSupport.h"
 #include "ui/dialogs/SelThread.h"
 #include "ui/editor/Editor.h"
-#include "ui/editor/EditorUndo.h"
 #include "ui/editor/EditorWindowFixture.h"
 #include "ui/editor/PaletteBoard.h"
 #include "ui/main/CommandFrame.h"
@@ -98,14 +97,14 @@ TEST(Editor, DrawingAndApplyKeepTheStitchesInTheViewThePatternFileAndTheSteps) {
     w.Edit([&](Editor& e) {
         // A left press with the thread the cell already has: nothing at all.
         Press(e, 1, 1);
-        EXPECT_EQ(e.Undo().Count(), 0);
+        EXPECT_EQ(e.Session().UndoCount(), 0);
         EXPECT_EQ(w.work().stepCounter, steps);
         // A drag over six cells of which two already hold the thread: four entries, one step.
         e.board->cPal->setCurrentRow(other - 1);
-        const int afterSelect = e.Undo().Count();
+        const int afterSelect = e.Session().UndoCount();
         Press(e, 11, 3);
         for (int x = 12; x <= 16; ++x) Drag(e, x, 3);
-        EXPECT_EQ(e.Undo().Count(), afterSelect + 4);  // columns 15 and 16 already hold `other`
+        EXPECT_EQ(e.Session().UndoCount(), afterSelect + 4);  // columns 15 and 16 already hold `other`
         EXPECT_EQ(w.work().stepCounter, steps + 1);
         for (int x = 11; x <= 16; ++x) EXPECT_EQ(Thread(w.work(), x, 3), other) << x;
         EXPECT_EQ(w.work().picture.At(12, 3), StitchColour(w.work().model, other));
