@@ -44,7 +44,7 @@ struct Settings {
     int currentFrame = 0;                                       // CurFrame 0..11
     // Edit
     int editGrid = 3;                    // EditGrid 0..3
-    int editRealistic = 4;               // EditReal 0..7 (6, 7: the symbol styles)
+    int editRealistic = 4;               // EditReal 0..5
     std::array<QString, 3> defaultInfo;  // DefInfo1..3: Author, RightsNotice, WebSite
     // Main
     QString openPictureFolder;                       // FldOpPic
