@@ -21,7 +21,6 @@ inline constexpr std::array<int, ZoomLevels> CellSizes{1, 2, 4, 8, 12, 16, 20, 2
 // The cell size of zoom level 1..10 (clamped).
 int CellSizeOf(int zoomLevel);
 
-
 // Palettes folder + "/_Stitch" + cell size + the style's letter + ".bmp".
 QString StitchTemplatePath(const QString& palettesFolder, int cellSize, int style);
 

@@ -140,7 +140,8 @@ EditOutcome EditSession::ReplaceThread(int from, int to) {
     const bool pixels = picture_.width >= model_.PatternWidth && picture_.height >= model_.PatternHeight;
     for (int y = 1; y <= model_.PatternHeight; ++y) {
         StitchCell* cells = &model_.Cell(1, y);
-        PixelColour* line = pixels ? picture_.pixels.data() + std::size_t(y - 1) * std::size_t(picture_.width) : nullptr;
+        PixelColour* line =
+            pixels ? picture_.pixels.data() + std::size_t(y - 1) * std::size_t(picture_.width) : nullptr;
         for (int x = 0; x < model_.PatternWidth; ++x) {
             if (cells[x].b[0] != from) continue;
             cells[x] = into;
@@ -323,8 +324,7 @@ bool EditSession::SwapThreadTable(const UndoEntry& e, Side to, EditOutcome& out)
     if (aside_[from].empty()) return true;
     ThreadTable table = std::move(aside_[from].back());
     aside_[from].pop_back();
-    const bool kept =
-        Store(to).RecordThreadTable(model_, view_.currentThread, &out.error) == UndoStore::Recorded::Yes;
+    const bool kept = Store(to).RecordThreadTable(model_, view_.currentThread, &out.error) == UndoStore::Recorded::Yes;
     if (kept) aside_[to].push_back(TakeThreadTable());
     PutThreadTable(std::move(table));
     RestoreWholeGrid(model_, picture_, e.width, e.height, e.cells);

@@ -25,14 +25,14 @@ inline bool ShowsSymbols(int style) { return style == SymbolsOnColour || style =
 enum class ViewField { Mode = 2, CurrentThread = 5, Style = 6, Grid = 7, Zoom = 8 };
 
 struct EditorView {
-    int zoom = 5;            // ZoomLevel 1..10
-    int gridMode = 3;        // GridMode 0..3
-    int style = 4;           // StitchStyle 0..StitchStyles-1
-    int mode = 0;            // EditMode
-    int currentThread = 0;   // 1..n, 0 none
-    int firstColumn = 1;     // the scroll position: the cell shown top left
+    int zoom = 5;           // ZoomLevel 1..10
+    int gridMode = 3;       // GridMode 0..3
+    int style = 4;          // StitchStyle 0..StitchStyles-1
+    int mode = 0;           // EditMode
+    int currentThread = 0;  // 1..n, 0 none
+    int firstColumn = 1;    // the scroll position: the cell shown top left
     int firstRow = 1;
-    int soloThread = 0;      // "Show only this thread": the others are dimmed; 0 all shown
+    int soloThread = 0;  // "Show only this thread": the others are dimmed; 0 all shown
 
     // The zoom of the pattern (kept with it), the grid and the style of the settings.
     static EditorView Read(const Settings& settings, const PatternModel& model);

@@ -190,8 +190,8 @@ UndoStore::Recorded UndoStore::RecordWholeGrid(const PatternModel& model, QStrin
 UndoStore::Recorded UndoStore::RecordThreadTable(const PatternModel& model, int currentThread, QString* error) {
     if (replaying_) return Recorded::Ignored;
     const Mark mark = Position();
-    const bool ok = PushGrid(model, error) && PushShort(currentThread, error) &&
-                    PushShort(int(UndoKind::ThreadTable), error);
+    const bool ok =
+        PushGrid(model, error) && PushShort(currentThread, error) && PushShort(int(UndoKind::ThreadTable), error);
     if (!ok) {
         Rollback(mark);
         return Recorded::Failed;

@@ -1,13 +1,12 @@
 #include "ui/editor/Editor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "model/editor/CellStrip.h"
@@ -339,8 +339,8 @@ void Editor::ShowStatus(int column, int row) {
         const PatternThread& r = Model().Threads[std::size_t(t)];
         thread = ChartSymbol(t) + QLatin1Char(' ') + r.References[0] + QLatin1Char(' ') + r.Names[0];
     }
-    statusCell->setText(c.LookupText(0x5C14, {QString::number(column), QString::number(row)}) +
-                        QStringLiteral(": ") + thread);
+    statusCell->setText(c.LookupText(0x5C14, {QString::number(column), QString::number(row)}) + QStringLiteral(": ") +
+                        thread);
 }
 
 void Editor::ShowHint() {

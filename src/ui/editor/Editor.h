@@ -146,8 +146,8 @@ private:
     EditResult result_ = EditResult::Unchanged;
     bool updating_ = false;   // UpdatingControls
     bool replaying_ = false;  // an undo or a redo is shown
-    bool keyboard_ = false;  // a zoom runs from the keyboard (or an undo)
-    bool filling_ = false;   // a fill runs and lets events through
+    bool keyboard_ = false;   // a zoom runs from the keyboard (or an undo)
+    bool filling_ = false;    // a fill runs and lets events through
     bool closing_ = false;
 };
 

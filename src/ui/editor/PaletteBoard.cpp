@@ -73,8 +73,8 @@ public:
         PaintSymbol(*painter, QRectF(r.x() + 2, r.y() + (r.height() - box) / 2.0, box, box), thread, fill);
         painter->save();
         painter->setFont(option.font);
-        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                   : QPalette::Text));
+        painter->setPen(
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(r.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, count);
         painter->restore();
     }

@@ -97,9 +97,8 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const {
         return width == o.width && height == o.height && cells == o.cells && picture.width == o.picture.width &&
-               picture.height == o.picture.height && picture.pixels == o.picture.pixels &&
-               threads == o.threads && lookup == o.lookup && records == o.records && view == o.view &&
-               counts == o.counts;
+               picture.height == o.picture.height && picture.pixels == o.picture.pixels && threads == o.threads &&
+               lookup == o.lookup && records == o.records && view == o.view && counts == o.counts;
     }
 };
 
@@ -144,7 +143,8 @@ TEST(EditSession, EveryKindOfEntryIsUndoneAndRedoneBackAndForth) {
         {"replace", UndoKind::WholeGrid, [](Fixture& f) { return f.session.ReplaceThread(1, 2); }},
         {"unused removed", UndoKind::ThreadTable, [](Fixture& f) { return f.session.RemoveUnusedThreads(); }},
         {"mode", UndoKind::Mode, [](Fixture& f) { return ChangeView(f, ViewField::Mode, 3); }},
-        {"current thread", UndoKind::CurrentThread, [](Fixture& f) { return ChangeView(f, ViewField::CurrentThread, 2); }},
+        {"current thread", UndoKind::CurrentThread,
+         [](Fixture& f) { return ChangeView(f, ViewField::CurrentThread, 2); }},
         {"style", UndoKind::Style, [](Fixture& f) { return ChangeView(f, ViewField::Style, SymbolsOnWhite); }},
         {"grid", UndoKind::Grid, [](Fixture& f) { return ChangeView(f, ViewField::Grid, 0); }},
         {"zoom", UndoKind::Zoom, [](Fixture& f) { return ChangeView(f, ViewField::Zoom, 9); }},
@@ -368,9 +368,9 @@ TEST(EditorCellStrip, SymbolCellsShowTheChartSymbolOfEachThread) {
     ASSERT_EQ(onColour.size(), QSize(c, 4 * c));
     for (int t = 1; t <= 3; ++t) {
         const QColor fill(onColour.pixel(0, t * c));
-        EXPECT_EQ(fill.rgb(), QColor(int(colours[t - 1] & 0xFF), int(colours[t - 1] >> 8 & 0xFF),
-                                     int(colours[t - 1] >> 16 & 0xFF))
-                                  .rgb())
+        EXPECT_EQ(
+            fill.rgb(),
+            QColor(int(colours[t - 1] & 0xFF), int(colours[t - 1] >> 8 & 0xFF), int(colours[t - 1] >> 16 & 0xFF)).rgb())
             << t;
         // The mark, in solid ink, covers a readable part of the cell.
         EXPECT_GT(count(onColour, t, SymbolInk(fill).rgb()), c * c / 10) << t;

@@ -459,13 +459,14 @@ TEST(Editor, TheSymbolStylesShowEachThreadsChartSymbol) {
         ASSERT_EQ(fit.cell, 12);
         const PatternModel& m = w.work().model;
         std::vector<WindowColour> colours;
-        for (int i = 1; i <= m.ThreadCount(); ++i) colours.push_back(WindowColour(m.Threads[std::size_t(i)].Colours[0]));
+        for (int i = 1; i <= m.ThreadCount(); ++i)
+            colours.push_back(WindowColour(m.Threads[std::size_t(i)].Colours[0]));
         for (int style : {SymbolsOnColour, SymbolsOnWhite}) {
             const QImage strip = BuildCellStrip(12, style, 5, colours, QString());
             for (const auto& [x, y] : {std::pair{1, 1}, std::pair{12, 3}, std::pair{20, 12}}) {
                 const int t = Thread(w.work(), x, y);
-                const QImage cell = e.grid->cPrv1->image.copy(
-                    CellRect(fit, x - e.grid->FirstColumn(), y - e.grid->FirstRow()));
+                const QImage cell =
+                    e.grid->cPrv1->image.copy(CellRect(fit, x - e.grid->FirstColumn(), y - e.grid->FirstRow()));
                 EXPECT_EQ(cell, strip.copy(0, t * 12, 12, 12)) << style << " " << x << ", " << y;
             }
             if (style == SymbolsOnColour) Key(e, Qt::Key_S, Qt::ControlModifier);
@@ -499,7 +500,8 @@ TEST(Editor, TheThreadBoardCountsShowsAloneReplacesAndRemovesThreads) {
         QMouseEvent move(QEvent::MouseMove, p, e.grid->cPrv1->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(e.grid->cPrv1, &move);
-        EXPECT_TRUE(e.statusCell->text().startsWith(QStringLiteral("Column 20, row 12: "))) << e.statusCell->text().toStdString();
+        EXPECT_TRUE(e.statusCell->text().startsWith(QStringLiteral("Column 20, row 12: ")))
+            << e.statusCell->text().toStdString();
         EXPECT_TRUE(e.statusCell->text().endsWith(w.work().model.Threads[std::size_t(b)].Names[0]));
         e.cMod->setCurrentIndex(int(EditMode::FillArea));
         EXPECT_EQ(e.statusHint->text(), QStringLiteral("Click an area to fill it with the current thread"));
