@@ -23,30 +23,16 @@ std::uint32_t Le32(const QByteArray& b, int at) {
 // Templates are small; anything larger is not one.
 constexpr qint64 MaxTemplateBytes = 1 << 20;
 
-// Row i: thread i's chart symbol, centred in the cell by its drawn shape, on the thread's colour
-// in the ink that reads there (or in black on white); row 0 the empty cell.
+// Row i: thread i's chart symbol on the thread's colour in the ink that reads there (or in black
+// on white); row 0 the empty cell.
 void DrawSymbolCells(QImage& strip, int c, bool onWhite, const std::vector<WindowColour>& colours) {
     QPainter p(&strip);
-    p.setRenderHint(QPainter::Antialiasing);
     if (onWhite) p.fillRect(0, 0, c, c, Qt::white);
-    const QFont font = ChartSymbolFont(int(std::lround(c * 0.78)));
     for (int i = 1; i <= int(colours.size()); ++i) {
         const QColor fill = onWhite ? QColor(Qt::white) : FromWindow(colours[std::size_t(i - 1)]);
         const QRect cell(0, i * c, c, c);
         p.fillRect(cell, fill);
-        QPainterPath glyph;
-        glyph.addText(0, 0, font, ChartSymbol(i));
-        const QRectF box = glyph.boundingRect();
-        if (box.isEmpty()) continue;
-        // Scaled down when a wide mark would touch the cell's edges.
-        const double room = c - 2.0, scale = std::min(1.0, room / std::max(box.width(), box.height()));
-        p.save();
-        p.setClipRect(cell);
-        p.translate(QPointF(cell.center()) + QPointF(0.5, 0.5));
-        p.scale(scale, scale);
-        p.translate(-box.center());
-        p.fillPath(glyph, onWhite ? QColor(Qt::black) : SymbolInk(fill));
-        p.restore();
+        PaintThreadSymbol(p, cell, i, onWhite ? QColor(Qt::black) : SymbolInk(fill));
     }
 }
 
@@ -66,6 +52,22 @@ void DimOthers(QImage& strip, int c, int solo) {
 }
 
 }  // namespace
+
+void PaintThreadSymbol(QPainter& p, const QRectF& cell, int thread, const QColor& ink) {
+    QPainterPath glyph;
+    glyph.addText(0, 0, ChartSymbolFont(std::max(6, int(std::lround(cell.height())))), ChartSymbol(thread));
+    const QRectF box = glyph.boundingRect();
+    if (box.isEmpty()) return;
+    const double scale = 0.8 * std::min(cell.width(), cell.height()) / std::max(box.width(), box.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(cell);
+    p.translate(cell.center());
+    p.scale(scale, scale);
+    p.translate(-box.center());
+    p.fillPath(glyph, ink);
+    p.restore();
+}
 
 int CellSizeOf(int zoomLevel) { return CellSizes[std::size_t(std::clamp(zoomLevel, 1, ZoomLevels) - 1)]; }
 

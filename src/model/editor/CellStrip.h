@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -39,6 +40,10 @@ std::array<Bgr, TemplateGreys> RecolourGreys(const std::array<std::uint8_t, Temp
 // The template's bytes with its grey levels recoloured for `colour`, or empty when the bytes are
 // no palette BMP with a colour table where the template keeps it.
 QByteArray RecolourTemplate(const QByteArray& bytes, WindowColour colour);
+
+// Draws thread `thread`'s chart symbol in `ink`, centred in `cell` by its drawn shape and scaled
+// so that its larger side takes four fifths of the cell: every mark reads alike.
+void PaintThreadSymbol(QPainter& p, const QRectF& cell, int thread, const QColor& ink);
 
 // The cell strip: `cellSize` wide, (n + 1) cells high for the thread colours 1..n given (window
 // colours). Flat cells in style 0 or at zoom level 1: row 0 the marker colour with a black centre

@@ -99,7 +99,10 @@ EditOutcome EditSession::Crop() {
         out.failed = true;
         return out;
     }
-    if (CropToStitches(model_, picture_, before_)) ForgetRedo();
+    if (CropToStitches(model_, picture_, before_)) {
+        ForgetRedo();
+        Recount();
+    }
     out.shown = EditOutcome::Shown::Grid;
     out.kind = UndoKind::WholeGrid;
     return out;
@@ -111,7 +114,10 @@ EditOutcome EditSession::Margin() {
         out.failed = true;
         return out;
     }
-    if (AddMargin(model_, picture_, before_)) ForgetRedo();
+    if (AddMargin(model_, picture_, before_)) {
+        ForgetRedo();
+        Recount();
+    }
     out.shown = EditOutcome::Shown::Grid;
     out.kind = UndoKind::WholeGrid;
     return out;

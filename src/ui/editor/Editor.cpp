@@ -247,7 +247,11 @@ void Editor::BuildCellStrip() {
     std::vector<WindowColour> colours;
     for (int i = 1; i <= model.ThreadCount(); ++i)
         colours.push_back(static_cast<WindowColour>(model.Threads[std::size_t(i)].Colours[0]) & 0xFFFFFF);
-    if (view_.soloThread > model.ThreadCount()) view_.soloThread = 0;
+    if (view_.soloThread > model.ThreadCount()) {
+        view_.soloThread = 0;
+        const QSignalBlocker quiet(board->soloAction);
+        board->soloAction->setChecked(false);
+    }
     look_.strip = bw::BuildCellStrip(look_.cellSize, look_.style, view_.zoom, colours,
                                      ctx_.state.folders.Sub(QStringLiteral("Palettes")), view_.soloThread);
 }

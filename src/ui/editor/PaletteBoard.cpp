@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/editor/CellStrip.h"
 #include "model/exchange/ChartPainter.h"
 #include "model/exchange/ChartSymbols.h"
 #include "model/pattern/PatternModel.h"
@@ -29,21 +30,10 @@ constexpr int MostRows = 20;
 
 QColor FromWindow(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-// Draws the symbol of `thread` centred in `box` on `fill`.
+// Draws the symbol of `thread` centred in `box` on `fill`, as the symbol view shows it.
 void PaintSymbol(QPainter& p, const QRectF& box, int thread, QColor fill) {
     p.fillRect(box, fill);
-    QPainterPath glyph;
-    glyph.addText(0, 0, ChartSymbolFont(std::max(6, int(std::lround(box.height() * 0.8)))), ChartSymbol(thread));
-    const QRectF shape = glyph.boundingRect();
-    if (shape.isEmpty()) return;
-    const double scale = std::min(1.0, (box.height() - 2) / std::max(shape.width(), shape.height()));
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.center());
-    p.scale(scale, scale);
-    p.translate(-shape.center());
-    p.fillPath(glyph, SymbolInk(fill));
-    p.restore();
+    PaintThreadSymbol(p, box, thread, SymbolInk(fill));
 }
 
 // The rows of the board: the thread's symbol on its colour, then the row as the list draws it

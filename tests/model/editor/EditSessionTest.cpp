@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "model/editor/CellStrip.h"
@@ -19,8 +20,8 @@ constexpr WindowColour Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Black 
 
 // A pattern with its picture, thread list and view, and a session over them.
 struct Fixture {
-    TestEnvironment env;
-    QString folder = env.Root() + QStringLiteral("/work");
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/work");
     PatternModel model;
     PixelBuffer picture;
     PatternState state;
@@ -122,6 +123,16 @@ EditOutcome ChangeView(Fixture& f, ViewField field, int value) {
     return f.session.ChangeView(field, old);
 }
 
+// The session's counts are those of the cells.
+::testing::AssertionResult CountsHold(const Fixture& f) {
+    const std::vector<std::int64_t> cells = StitchCounts(f.model);
+    for (int t = 0; t < int(cells.size()); ++t)
+        if (cells[std::size_t(t)] != f.session.StitchCount(t))
+            return ::testing::AssertionFailure()
+                   << "thread " << t << ": " << f.session.StitchCount(t) << " counted, " << cells[std::size_t(t)];
+    return ::testing::AssertionSuccess();
+}
+
 TEST(EditSession, EveryKindOfEntryIsUndoneAndRedoneBackAndForth) {
     struct Case {
         const char* name;
@@ -159,6 +170,7 @@ TEST(EditSession, EveryKindOfEntryIsUndoneAndRedoneBackAndForth) {
         EXPECT_EQ(done.kind, c.kind) << c.name;
         const Snapshot after(f);
         ASSERT_FALSE(after == before) << c.name;
+        EXPECT_TRUE(CountsHold(f)) << c.name;
         EXPECT_EQ(f.session.UndoCount(), 2) << c.name;
         for (int round = 0; round < 2; ++round) {
             const EditOutcome undone = f.session.Undo();

@@ -542,7 +542,9 @@ TEST(Editor, TheThreadBoardCountsShowsAloneReplacesAndRemovesThreads) {
         e.cBtn[99]->click();
         EXPECT_EQ(w.work().model.ThreadCount(), n);
         EXPECT_EQ(e.board->cPal->count(), n);
-        e.cBtn[99]->click();
+        e.cBtn[99]->click();  // the selection of b
+        EXPECT_EQ(e.CurrentThread(), a);
+        e.cBtn[99]->click();  // the replace
         EXPECT_EQ(Thread(w.work(), 1, 1), a);
         EXPECT_EQ(count(a), ca);
         e.cBtn[7]->click();
