@@ -176,8 +176,9 @@ void Editor::Build() {
     board->SetCaptions();
     // 4-5. The grid area, and the status line under it.
     grid->Place(PxRect(300, 300, W - 3900, H - 600));
-    statusCell->setGeometry(PxRect(300, H - 285, (W - 3900) / 2, 270));
-    statusHint->setGeometry(PxRect(300 + (W - 3900) / 2, H - 285, (W - 3900) / 2, 270));
+    // The status line: the hint at the right as wide as it needs, the cell in what is left.
+    statusCell->setGeometry(PxRect(300, H - 285, W - 3900, 270));
+    statusHint->setGeometry(statusCell->geometry());
     // 6-7. The palette board with the pattern's threads.
     const PatternModel& model = Model();
     board->Layout(W - 3300, 300, model.ThreadCount());
@@ -335,6 +336,7 @@ void Editor::ShowStatus(int column, int row) {
     const TextCatalog& c = ctx_.state.catalog;
     if (column < 1 || row < 1 || !InPattern(Model(), column, row)) {
         statusCell->clear();
+        statusCell->setToolTip(QString());
         return;
     }
     const int t = Model().Cell(column, row).b[0];
@@ -343,12 +345,23 @@ void Editor::ShowStatus(int column, int row) {
         const PatternThread& r = Model().Threads[std::size_t(t)];
         thread = ChartSymbol(t) + QLatin1Char(' ') + r.References[0] + QLatin1Char(' ') + r.Names[0];
     }
-    statusCell->setText(c.LookupText(0x5C14, {QString::number(column), QString::number(row)}) + QStringLiteral(": ") +
-                        thread);
+    const QString text =
+        c.LookupText(0x5C14, {QString::number(column), QString::number(row)}) + QStringLiteral(": ") + thread;
+    statusCell->setText(statusCell->fontMetrics().elidedText(text, Qt::ElideRight, statusCell->width()));
+    statusCell->setToolTip(text);
 }
 
 void Editor::ShowHint() {
-    if (statusHint) statusHint->setText(ctx_.state.catalog.LookupText(static_cast<std::uint16_t>(0x5C31 + view_.mode)));
+    if (!statusHint || !statusCell) return;
+    const QString hint = ctx_.state.catalog.LookupText(static_cast<std::uint16_t>(0x5C31 + view_.mode));
+    const QRect line(statusCell->x(), statusCell->y(), statusHint->x() + statusHint->width() - statusCell->x(),
+                     statusCell->height());
+    const int room = std::max(0, line.width() - Px(300));
+    const int width = std::min(statusHint->fontMetrics().horizontalAdvance(hint) + 4, room * 3 / 5);
+    statusHint->setGeometry(line.right() + 1 - width, line.y(), width, line.height());
+    statusHint->setText(statusHint->fontMetrics().elidedText(hint, Qt::ElideRight, width));
+    statusHint->setToolTip(hint);
+    statusCell->setGeometry(line.x(), line.y(), line.width() - width - Px(300), line.height());
 }
 
 void Editor::SelectThread(int t) {

@@ -502,9 +502,10 @@ TEST(Editor, TheThreadBoardCountsShowsAloneReplacesAndRemovesThreads) {
         QApplication::sendEvent(e.grid->cPrv1, &move);
         EXPECT_TRUE(e.statusCell->text().startsWith(QStringLiteral("Column 20, row 12: ")))
             << e.statusCell->text().toStdString();
-        EXPECT_TRUE(e.statusCell->text().endsWith(w.work().model.Threads[std::size_t(b)].Names[0]));
+        // Cut short to the line's room, whole in its tip.
+        EXPECT_TRUE(e.statusCell->toolTip().endsWith(w.work().model.Threads[std::size_t(b)].Names[0]));
         e.cMod->setCurrentIndex(int(EditMode::FillArea));
-        EXPECT_EQ(e.statusHint->text(), QStringLiteral("Click an area to fill it with the current thread"));
+        EXPECT_EQ(e.statusHint->toolTip(), QStringLiteral("Click an area to fill it with the current thread"));
         e.cMod->setCurrentIndex(int(EditMode::Draw));
 
         // Shown alone: the other threads' cells fade, this one's keep their colour.
