@@ -66,7 +66,7 @@ const KeyCase KeyCases[] = {
     {"EditGrid=0\r\nEditReal=9",
      [](Settings& s) {
          s.editGrid = 0;
-         s.editRealistic = 5;
+         s.editRealistic = 7;
      }},
     {"RealIcon=10", [](Settings& s) { s.stitchTexture = 10; }},
     {"RealCstr=7", [](Settings& s) { s.realisticContrast = 0.7; }},

@@ -1,10 +1,13 @@
 #include "model/editor/CellStrip.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "image/ColourSpace.h"
+#include "model/exchange/ChartPainter.h"
+#include "model/exchange/ChartSymbols.h"
 #include "model/files/SafeFiles.h"
 
 namespace bw {
@@ -20,7 +23,51 @@ std::uint32_t Le32(const QByteArray& b, int at) {
 // Templates are small; anything larger is not one.
 constexpr qint64 MaxTemplateBytes = 1 << 20;
 
+// Row i: thread i's chart symbol on the thread's colour in the ink that reads there (or in black
+// on white); row 0 the empty cell.
+void DrawSymbolCells(QImage& strip, int c, bool onWhite, const std::vector<WindowColour>& colours) {
+    QPainter p(&strip);
+    if (onWhite) p.fillRect(0, 0, c, c, Qt::white);
+    for (int i = 1; i <= int(colours.size()); ++i) {
+        const QColor fill = onWhite ? QColor(Qt::white) : FromWindow(colours[std::size_t(i - 1)]);
+        const QRect cell(0, i * c, c, c);
+        p.fillRect(cell, fill);
+        PaintThreadSymbol(p, cell, i, onWhite ? QColor(Qt::black) : SymbolInk(fill));
+    }
+}
+
+// Every thread's row but `solo`'s faded towards a light grey.
+void DimOthers(QImage& strip, int c, int solo) {
+    const int rows = strip.height() / c;
+    for (int t = 1; t < rows; ++t) {
+        if (t == solo) continue;
+        for (int y = t * c; y < (t + 1) * c; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+            for (int x = 0; x < c; ++x) {
+                const QRgb v = line[x];
+                line[x] = qRgb((qRed(v) + 3 * 230) / 4, (qGreen(v) + 3 * 230) / 4, (qBlue(v) + 3 * 230) / 4);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void PaintThreadSymbol(QPainter& p, const QRectF& cell, int thread, const QColor& ink) {
+    QPainterPath glyph;
+    glyph.addText(0, 0, ChartSymbolFont(std::max(6, int(std::lround(cell.height())))), ChartSymbol(thread));
+    const QRectF box = glyph.boundingRect();
+    if (box.isEmpty()) return;
+    const double scale = 0.8 * std::min(cell.width(), cell.height()) / std::max(box.width(), box.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(cell);
+    p.translate(cell.center());
+    p.scale(scale, scale);
+    p.translate(-box.center());
+    p.fillPath(glyph, ink);
+    p.restore();
+}
 
 int CellSizeOf(int zoomLevel) { return CellSizes[std::size_t(std::clamp(zoomLevel, 1, ZoomLevels) - 1)]; }
 
@@ -67,28 +114,40 @@ QByteArray RecolourTemplate(const QByteArray& bytes, WindowColour colour) {
     return out;
 }
 
-QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
-                      const QString& palettesFolder) {
-    const int c = std::max(1, cellSize);
-    const int n = static_cast<int>(colours.size());
-    QImage strip(c, (n + 1) * c, QImage::Format_RGB32);
-    strip.fill(FromWindow(SwapRedBlue(BackgroundMarker)));
-    if (style == 0 || zoomLevel == 1) {
-        if (c > 2) strip.setPixel(c / 2, c / 2, qRgb(0, 0, 0));
-        QPainter p(&strip);
-        for (int i = 1; i <= n; ++i) p.fillRect(0, i * c, c, c, FromWindow(colours[std::size_t(i - 1)]));
-        return strip;
-    }
+namespace {
+
+void DrawStitchCells(QImage& strip, int c, int style, const std::vector<WindowColour>& colours,
+                     const QString& palettesFolder) {
     QByteArray bytes;
-    if (!ReadFileBytes(StitchTemplatePath(palettesFolder, c, style), MaxTemplateBytes, bytes)) return strip;
+    if (!ReadFileBytes(StitchTemplatePath(palettesFolder, c, style), MaxTemplateBytes, bytes)) return;
     QPainter p(&strip);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= int(colours.size()); ++i) {
         const QByteArray recoloured = RecolourTemplate(bytes, colours[std::size_t(i - 1)]);
         if (recoloured.isEmpty()) break;
         const QImage cell = QImage::fromData(recoloured, "BMP");
         if (cell.isNull()) break;
         p.drawImage(QRect(0, i * c, c, c), cell, QRect(0, 0, c, c));
     }
+}
+
+}  // namespace
+
+QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
+                      const QString& palettesFolder, int solo) {
+    const int c = std::max(1, cellSize);
+    const int n = static_cast<int>(colours.size());
+    QImage strip(c, (n + 1) * c, QImage::Format_RGB32);
+    strip.fill(FromWindow(SwapRedBlue(BackgroundMarker)));
+    if (ShowsSymbols(style) && c >= SymbolCellSize) {
+        DrawSymbolCells(strip, c, style == SymbolsOnWhite, colours);
+    } else if (ShowsStitchPictures(style) && zoomLevel != 1) {
+        DrawStitchCells(strip, c, style, colours, palettesFolder);
+    } else {
+        if (c > 2) strip.setPixel(c / 2, c / 2, qRgb(0, 0, 0));
+        QPainter p(&strip);
+        for (int i = 1; i <= n; ++i) p.fillRect(0, i * c, c, c, FromWindow(colours[std::size_t(i - 1)]));
+    }
+    if (solo >= 1 && solo <= n) DimOthers(strip, c, solo);
     return strip;
 }
 

@@ -6,12 +6,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "image/PixelBuffer.h"
+#include "model/editor/EditorView.h"
 
 namespace bw {
 
@@ -19,9 +21,6 @@ inline constexpr int ZoomLevels = 10;
 inline constexpr std::array<int, ZoomLevels> CellSizes{1, 2, 4, 8, 12, 16, 20, 24, 28, 32};
 // The cell size of zoom level 1..10 (clamped).
 int CellSizeOf(int zoomLevel);
-
-// Stitch styles: 0 flat squares, 1..5 the stitch pictures "a".."e".
-inline constexpr int StitchStyles = 6;
 
 // Palettes folder + "/_Stitch" + cell size + the style's letter + ".bmp".
 QString StitchTemplatePath(const QString& palettesFolder, int cellSize, int style);
@@ -42,11 +41,18 @@ std::array<Bgr, TemplateGreys> RecolourGreys(const std::array<std::uint8_t, Temp
 // no palette BMP with a colour table where the template keeps it.
 QByteArray RecolourTemplate(const QByteArray& bytes, WindowColour colour);
 
+// Draws thread `thread`'s chart symbol in `ink`, centred in `cell` by its drawn shape and scaled
+// so that its larger side takes four fifths of the cell: every mark reads alike.
+void PaintThreadSymbol(QPainter& p, const QRectF& cell, int thread, const QColor& ink);
+
 // The cell strip: `cellSize` wide, (n + 1) cells high for the thread colours 1..n given (window
 // colours). Flat cells in style 0 or at zoom level 1: row 0 the marker colour with a black centre
-// dot (cells above 2 pixels), row i a square of colour i. Stitch cells otherwise, from the
+// dot (cells above 2 pixels), row i a square of colour i. Stitch cells in styles 1..5, from the
 // template file; row 0 stays the marker colour, and a row whose template cannot be read too.
+// Symbol cells in the symbol styles from SymbolCellSize up: thread i's chart symbol centred on
+// its colour in the ink that reads best there, or in black on white (row 0 then plain white);
+// smaller cells are flat. With `solo` (1..n) every other thread's row is dimmed.
 QImage BuildCellStrip(int cellSize, int style, int zoomLevel, const std::vector<WindowColour>& colours,
-                      const QString& palettesFolder);
+                      const QString& palettesFolder, int solo = 0);
 
 }  // namespace bw

@@ -13,7 +13,8 @@ QString FileError(const QFile& file, const QString& what) {
 }  // namespace
 
 template <typename T>
-SpillStack<T>::SpillStack(int typeCode, int blockSize) : typeCode_(typeCode), blockSize_(blockSize) {}
+SpillStack<T>::SpillStack(int typeCode, int blockSize, QString name)
+    : typeCode_(typeCode), blockSize_(blockSize), name_(std::move(name)) {}
 
 template <typename T>
 void SpillStack<T>::Reset(const QString& folder) {
@@ -25,7 +26,7 @@ void SpillStack<T>::Reset(const QString& folder) {
 
 template <typename T>
 QString SpillStack<T>::SpillPath(int k) const {
-    return folder_ + QStringLiteral("/Undo") + QString::number(typeCode_) + QLatin1Char('-') + QString::number(k);
+    return folder_ + QLatin1Char('/') + name_ + QString::number(typeCode_) + QLatin1Char('-') + QString::number(k);
 }
 
 template <typename T>
@@ -105,7 +106,19 @@ bool ReadSpillBlock(const QString& path, int width, int values, std::vector<std:
     return true;
 }
 
-UndoStore::UndoStore() : shorts_(ShortType, ShortBlock), bytes_(ByteType, ByteBlock) {}
+bool ChangesPattern(UndoKind kind) {
+    switch (kind) {
+        case UndoKind::Stitch:
+        case UndoKind::AddThread:
+        case UndoKind::WholeGrid:
+        case UndoKind::ThreadBack:
+        case UndoKind::ThreadTable: return true;
+        default: return false;
+    }
+}
+
+UndoStore::UndoStore(QString name)
+    : name_(std::move(name)), shorts_(ShortType, ShortBlock, name_), bytes_(ByteType, ByteBlock, name_) {}
 
 void UndoStore::Initialise(const QString& folder) {
     folder_ = folder;
@@ -153,26 +166,43 @@ UndoStore::Recorded UndoStore::RecordStitch(int column, int row, std::uint8_t ol
     return Recorded::Yes;
 }
 
+bool UndoStore::PushGrid(const PatternModel& model, QString* error) {
+    const int w = model.PatternWidth, h = model.PatternHeight;
+    for (int row = h; row >= 1; --row) {
+        const StitchCell* cells = &model.Cell(1, row);
+        for (int column = w - 1; column >= 0; --column)
+            if (!bytes_.Push(cells[column].b[0], error)) return false;
+    }
+    return PushShort(h, error) && PushShort(w, error);
+}
+
 UndoStore::Recorded UndoStore::RecordWholeGrid(const PatternModel& model, QString* error) {
     if (replaying_) return Recorded::Ignored;
     const Mark mark = Position();
-    const int w = model.PatternWidth, h = model.PatternHeight;
-    bool ok = true;
-    for (int row = h; ok && row >= 1; --row) {
-        const StitchCell* cells = &model.Cell(1, row);
-        for (int column = w - 1; column >= 0; --column)
-            if (!bytes_.Push(cells[column].b[0], error)) {
-                ok = false;
-                break;
-            }
+    if (!PushGrid(model, error) || !PushShort(int(UndoKind::WholeGrid), error)) {
+        Rollback(mark);
+        return Recorded::Failed;
     }
-    ok = ok && PushShort(h, error) && PushShort(w, error) && PushShort(int(UndoKind::WholeGrid), error);
+    ++undoCount_;
+    return Recorded::Yes;
+}
+
+UndoStore::Recorded UndoStore::RecordThreadTable(const PatternModel& model, int currentThread, QString* error) {
+    if (replaying_) return Recorded::Ignored;
+    const Mark mark = Position();
+    const bool ok =
+        PushGrid(model, error) && PushShort(currentThread, error) && PushShort(int(UndoKind::ThreadTable), error);
     if (!ok) {
         Rollback(mark);
         return Recorded::Failed;
     }
     ++undoCount_;
     return Recorded::Yes;
+}
+
+std::optional<UndoKind> UndoStore::LastKind() const {
+    if (undoCount_ == 0 || shorts_.Count() == 0) return std::nullopt;
+    return static_cast<UndoKind>(shorts_.Top());
 }
 
 bool UndoStore::PopShort(int& value, QString* error) {
@@ -195,12 +225,15 @@ std::optional<UndoEntry> UndoStore::PopEntry(QString* error) {
             case UndoKind::CurrentThread:
             case UndoKind::Style:
             case UndoKind::Grid:
-            case UndoKind::Zoom: ok = PopShort(e.value, error); break;
+            case UndoKind::Zoom:
+            case UndoKind::ThreadBack: ok = PopShort(e.value, error); break;
             case UndoKind::Stitch:
                 ok = PopShort(e.column, error) && PopShort(e.row, error) && bytes_.Pop(e.thread, error);
                 break;
-            case UndoKind::WholeGrid: {
-                ok = PopShort(e.width, error) && PopShort(e.height, error);
+            case UndoKind::WholeGrid:
+            case UndoKind::ThreadTable: {
+                if (e.kind == UndoKind::ThreadTable) ok = PopShort(e.value, error);
+                ok = ok && PopShort(e.width, error) && PopShort(e.height, error);
                 if (!ok) break;
                 if (e.width < 0 || e.height < 0 || e.width > StitchGridSide || e.height > StitchGridSide) {
                     ok = false;
@@ -230,12 +263,12 @@ std::optional<UndoEntry> UndoStore::PopEntry(QString* error) {
     return e;
 }
 
-void UndoStore::DeleteFiles() const { DeleteUndoFiles(folder_); }
+void UndoStore::DeleteFiles() const { DeleteUndoFiles(folder_, name_); }
 
-void DeleteUndoFiles(const QString& folder) {
-    if (folder.isEmpty()) return;
+void DeleteUndoFiles(const QString& folder, const QString& name) {
+    if (folder.isEmpty() || name.isEmpty()) return;
     QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("Undo*")}, QDir::Files | QDir::Hidden)) dir.remove(name);
+    for (const QString& file : dir.entryList({name + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) dir.remove(file);
 }
 
 }  // namespace bw

@@ -1,7 +1,8 @@
 // The editor's undo memory: one value stack per value type (16-bit integers and bytes), each
-// held in a fixed memory block whose full blocks go to numbered spill files "Undo<type>-<k>" in
-// the working folder. An entry is a run of pushes ending with its kind code; undoing pops the
-// kind and then its values in reverse order.
+// held in a fixed memory block whose full blocks go to numbered spill files "<name><type>-<k>"
+// in the working folder ("Undo" for the undo store, "Redo" for the redo store). An entry is a
+// run of pushes ending with its kind code; taking it back pops the kind and then its values in
+// reverse order.
 #pragma once
 
 #include <QString>
@@ -18,7 +19,7 @@ namespace bw {
 template <typename T>
 class SpillStack {
 public:
-    SpillStack(int typeCode, int blockSize);
+    SpillStack(int typeCode, int blockSize, QString name = QStringLiteral("Undo"));
 
     // Empty, with no spill files counted; spill files go into `folder`.
     void Reset(const QString& folder);
@@ -32,12 +33,15 @@ public:
     std::int64_t Size() const { return std::int64_t(files_) * blockSize_ + count_; }
     int Count() const { return count_; }
     int Files() const { return files_; }
+    // The last value pushed; the stack must not be empty.
+    T Top() const { return block_[std::size_t(count_ - 1)]; }
     int BlockSize() const { return blockSize_; }
     QString SpillPath(int k) const;
 
 private:
     int typeCode_;
     int blockSize_;
+    QString name_;
     QString folder_;
     std::vector<T> block_;
     int count_ = 0;
@@ -58,16 +62,21 @@ enum class UndoKind : std::int16_t {
     Grid = 7,           // old GridMode
     Zoom = 8,           // old ZoomLevel
     WholeGrid = 9,      // every cell of the pattern with its width and height
+    ThreadBack = 10,    // the CurrentThread to restore; a thread taken off comes back (redo of AddThread)
+    ThreadTable = 11,   // every cell, the size and the CurrentThread; the thread table is kept aside
 };
+
+// True for the kinds that change the pattern (the others change only the view).
+bool ChangesPattern(UndoKind kind);
 
 // An entry as undoing gives it back.
 struct UndoEntry {
     UndoKind kind = UndoKind::Mode;
-    int value = 0;  // the old value of the single-value kinds
+    int value = 0;  // the old value of the single-value kinds; ThreadTable: the CurrentThread
     // Stitch
     int column = 0, row = 0;
     std::uint8_t thread = 0;
-    // WholeGrid: width x height thread numbers, row 1 first, column 1 first.
+    // WholeGrid, ThreadTable: width x height thread numbers, row 1 first, column 1 first.
     int width = 0, height = 0;
     std::vector<std::uint8_t> cells;
 };
@@ -79,10 +88,13 @@ public:
 
     enum class Recorded { Yes, Ignored, Failed };
 
-    UndoStore();
+    // `name` starts the names of the spill files: "Undo" or "Redo".
+    explicit UndoStore(QString name = QStringLiteral("Undo"));
 
     // Empty store whose spill files go to `folder`; UndoCount 0.
     void Initialise(const QString& folder);
+    // Empties the store and deletes its spill files.
+    void Clear();
 
     // While replaying (an entry being undone) recording does nothing.
     void SetReplaying(bool on) { replaying_ = on; }
@@ -93,6 +105,8 @@ public:
     Recorded RecordValue(UndoKind kind, int oldValue, QString* error = nullptr);
     Recorded RecordStitch(int column, int row, std::uint8_t oldThread, QString* error = nullptr);
     Recorded RecordWholeGrid(const PatternModel& model, QString* error = nullptr);
+    // A ThreadTable entry: the whole grid as RecordWholeGrid keeps it, then `currentThread`.
+    Recorded RecordThreadTable(const PatternModel& model, int currentThread, QString* error = nullptr);
 
     // Takes the last entry off the store. Nothing when the store is empty. When a spill file
     // cannot be read, `error` says why, the store is emptied (its files deleted) and nothing is
@@ -100,10 +114,14 @@ public:
     std::optional<UndoEntry> PopEntry(QString* error = nullptr);
 
     int UndoCount() const { return undoCount_; }
+    int Count() const { return undoCount_; }
+    // The kind of the last entry, without taking it; nothing when the store is empty.
+    std::optional<UndoKind> LastKind() const;
     const SpillStack<std::int16_t>& Shorts() const { return shorts_; }
     const SpillStack<std::uint8_t>& Bytes() const { return bytes_; }
 
-    // Deletes every "Undo*" file of the folder, ignoring failures.
+    // Deletes every file of the folder whose name starts as this store's spill files do,
+    // ignoring failures.
     void DeleteFiles() const;
 
 private:
@@ -113,10 +131,11 @@ private:
     Mark Position() const { return {shorts_.Size(), bytes_.Size()}; }
     // Back to an earlier position after a failed recording.
     void Rollback(Mark mark);
-    void Clear();
+    bool PushGrid(const PatternModel& model, QString* error);
     bool PushShort(int value, QString* error) { return shorts_.Push(static_cast<std::int16_t>(value), error); }
     bool PopShort(int& value, QString* error);
 
+    QString name_;
     QString folder_;
     SpillStack<std::int16_t> shorts_;
     SpillStack<std::uint8_t> bytes_;
@@ -124,7 +143,8 @@ private:
     bool replaying_ = false;
 };
 
-// Deletes every file of `folder` whose name starts with "Undo"; failures are ignored.
-void DeleteUndoFiles(const QString& folder);
+// Deletes every file of `folder` whose name starts with `name` ("Undo", "Redo"); failures are
+// ignored.
+void DeleteUndoFiles(const QString& folder, const QString& name = QStringLiteral("Undo"));
 
 }  // namespace bw

@@ -107,7 +107,7 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("ShowGrid")) s.showGrid = ReadBool(value);
     else if (is("CurFrame")) s.currentFrame = ReadNumber(value, 0, 11);
     else if (is("EditGrid")) s.editGrid = ReadNumber(value, 0, 3);
-    else if (is("EditReal")) s.editRealistic = ReadNumber(value, 0, 5);
+    else if (is("EditReal")) s.editRealistic = ReadNumber(value, 0, 7);
     else if (is("DefInfo1")) s.defaultInfo[0] = ReadText(value);
     else if (is("DefInfo2")) s.defaultInfo[1] = ReadText(value);
     else if (is("DefInfo3")) s.defaultInfo[2] = ReadText(value);

@@ -1,14 +1,17 @@
 // The editor's modes: each one a class behind EditTool, made by MakeEditTool for its slot of the
-// mode list (Draw, ClearArea, FillArea, PatternFill, PickThread). A tool reaches the pattern and
-// the window through EditorHost, never through the whole Editor.
+// mode list (Draw, ClearArea, FillArea, PatternFill, PickThread). A tool changes the pattern
+// through the edit session and hands what it did to the window to show, through EditorHost,
+// never through the whole Editor.
 #pragma once
 
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "model/editor/AreaFill.h"
+#include "model/editor/EditSession.h"
 
 class QWidget;
 
@@ -30,18 +33,17 @@ public:
     virtual ~EditorHost() = default;
     virtual AppContext& Context() = 0;
     virtual QWidget* Window() = 0;
-    virtual PatternModel& Model() = 0;
+    virtual const PatternModel& Model() const = 0;
+    virtual EditSession& Session() = 0;
     // CurrentThread: 1..n, 0 when no thread is selected.
     virtual int CurrentThread() const = 0;
     // Selects thread `t` in the palette list as a click would (its entry recorded unless an undo
     // replays it).
     virtual void SelectThread(int t) = 0;
-    // One stitch as a press in Draw makes it: nothing when the cell already holds `t`;
-    // otherwise sound 1, MarkChanged, its undo entry, the cell, its pixel and its repaint.
-    virtual void Stitch(int column, int row, std::uint8_t t) = 0;
-    // One fill from the cell as the area modes make it: sound 1, busy pointer, the whole-grid
-    // undo entry, MarkChanged, the fill, and the redraw of the view.
-    virtual void Fill(int column, int row, const AreaFillOptions& options) = 0;
+    // Runs a change of the session as a command: sound 1, and for a `long` one the busy pointer
+    // with clicks held back; then the change is shown (its cell, or the view drawn anew) and a
+    // failure said.
+    virtual void Run(const std::function<EditOutcome(EditSession&)>& change, bool longRun) = 0;
 };
 
 class EditTool {

@@ -14,8 +14,10 @@ public:
     EditMode Mode() const override { return EditMode::Draw; }
     EditPointer Pointer() const override { return EditPointer::Draw; }
     void Press(int column, int row, Qt::MouseButton button) override {
-        const int t = button == Qt::LeftButton ? host_.CurrentThread() : 0;
-        host_.Stitch(column, row, static_cast<std::uint8_t>(t));
+        const auto t = static_cast<std::uint8_t>(button == Qt::LeftButton ? host_.CurrentThread() : 0);
+        // A cell that already holds the thread is left alone: no sound, no entry.
+        if (host_.Model().Cell(column, row).b[0] == t) return;
+        host_.Run([=](EditSession& s) { return s.Stitch(column, row, t); }, false);
     }
 
 private:
@@ -31,7 +33,7 @@ public:
     void Press(int column, int row, Qt::MouseButton /*button*/) override {
         AreaFillOptions o;
         o.first = mode_ == EditMode::ClearArea ? 0 : host_.CurrentThread();
-        host_.Fill(column, row, o);
+        host_.Run([=](EditSession& s) { return s.Fill(column, row, o); }, true);
     }
 
 private:

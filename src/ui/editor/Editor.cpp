@@ -1,9 +1,12 @@
 #include "ui/editor/Editor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -11,15 +14,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "model/editor/CellStrip.h"
 #include "model/editor/StitchEdits.h"
+#include "model/exchange/ChartSymbols.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Services.h"
 #include "ui/common/SwatchWidgets.h"
-#include "ui/editor/EditorUndo.h"
 #include "ui/editor/PaletteBoard.h"
 #include "ui/editor/ThreadChoice.h"
 #include "ui/main/CommandFrame.h"
@@ -53,8 +58,14 @@ Editor::Editor(AppContext& ctx, QWidget* owner, int mainThreadRow, std::function
       swatchSlot_(std::move(swatchSlot)) {
     setModal(true);
     setObjectName(QStringLiteral("Editor"));
-    Build();
     AppState& s = ctx_.state;
+    // The view as the settings and the pattern keep it, read once; written back on closing.
+    view_ = EditorView::Read(s.settings, s.work.model);
+    session_ = std::make_unique<EditSession>(s.work.model, s.work.picture, s.work.pattern, view_);
+    session_->SetBeforeChange([this] { return MarkChanged(); });
+    // Window events run now and then during a long fill; clicks wait until it ends.
+    session_->SetKeepAlive([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    Build();
 
     // 11. The modes; choosing the first records nothing.
     for (int i = 0; i < EditModes; ++i) {
@@ -80,13 +91,18 @@ Editor::Editor(AppContext& ctx, QWidget* owner, int mainThreadRow, std::function
     updating_ = false;
 
     // 14.
-    undo_->Initialise(s.work.folder);
+    session_->Open(s.work.folder);
+    board->ShowCounts([this](int t) { return session_->StitchCount(t); });
+    UpdateButtons();
     qApp->installEventFilter(this);
 }
 
 Editor::~Editor() {
     qApp->removeEventFilter(this);
-    if (!closing_ && swatchSlot_) swatchSlot_(nullptr);
+    if (!closing_) {
+        view_.Write(ctx_.state.settings, ctx_.state.work.model);
+        if (swatchSlot_) swatchSlot_(nullptr);
+    }
 }
 
 int Editor::Px(double twips) const { return int(std::lround(twips / ctx_.state.twipsPerPixelX)); }
@@ -95,10 +111,7 @@ QRect Editor::PxRect(double left, double top, double width, double height) const
     return QRect(Px(left), Py(top), Px(width), Py(height));
 }
 
-PatternModel& Editor::Model() { return ctx_.state.work.model; }
-int Editor::ZoomLevel() const { return std::clamp(ctx_.state.work.model.EditorZoom, 1, ZoomLevels); }
-int Editor::GridMode() const { return ctx_.state.settings.editGrid; }
-int Editor::StitchStyle() const { return ctx_.state.settings.editRealistic; }
+const PatternModel& Editor::Model() const { return ctx_.state.work.model; }
 
 void Editor::Build() {
     AppState& s = ctx_.state;
@@ -120,7 +133,8 @@ void Editor::Build() {
     const std::pair<EditorButton, const char*> buttons[] = {
         {EditorButton::Apply, "5C05"}, {EditorButton::ZoomIn, "5C01"}, {EditorButton::ZoomOut, "5C02"},
         {EditorButton::Grid, "5C03"},  {EditorButton::Crop, "5C06"},   {EditorButton::Margin, "5C07"},
-        {EditorButton::Style, "5C08"}, {EditorButton::Cancel, "5C04"}, {EditorButton::Undo, "5C0C"}};
+        {EditorButton::Style, "5C08"}, {EditorButton::Cancel, "5C04"}, {EditorButton::Undo, "5C0C"},
+        {EditorButton::Redo, "5C0D"}};
     for (const auto& [index, tag] : buttons) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("cBtn%1").arg(int(index)));
@@ -132,6 +146,9 @@ void Editor::Build() {
     board = new PaletteBoard(ctx_, this);
     cBtn[int(EditorButton::Add)] = board->addButton;
     connect(board->addButton, &QPushButton::clicked, this, [this] { Click(EditorButton::Add); });
+    connect(board->soloAction, &QAction::toggled, this, &Editor::ShowOnlyCurrentThread);
+    connect(board->replaceAction, &QAction::triggered, this, &Editor::ReplaceCurrentThread);
+    connect(board->removeUnusedAction, &QAction::triggered, this, &Editor::RemoveUnusedThreads);
     const char* legendTags[3] = {"", "5C09", "5C0A"};
     for (int i = 0; i < 3; ++i) {
         eLgd[std::size_t(i)] = i == 0 ? board->eLgd0 : new QLabel(this);
@@ -140,16 +157,28 @@ void Editor::Build() {
     }
     cMod = new QComboBox(this);
     cMod->setObjectName(QStringLiteral("cMod"));
-    grid = new EditorGrid(this, Model(), look_, updating_);
+    grid = new EditorGrid(this, Model(), look_, view_, updating_);
     grid->cPrv1->pressed = [this](QPoint at, Qt::MouseButton b) { OnGridPress(at, b); };
     grid->cPrv1->moved = [this](QPoint at, Qt::MouseButtons b, Qt::KeyboardModifiers m) { OnGridMove(at, b, m); };
-    grid->cPrv1->setMouseTracking(false);
-    undo_ = std::make_unique<EditorUndo>(ctx_, this, cBtn[int(EditorButton::Undo)]);
+    grid->cPrv1->left = [this] { ShowStatus(0, 0); };
+    // Moves without a button show the cell under the pointer.
+    grid->cPrv1->setMouseTracking(true);
+    statusCell = new QLabel(this);
+    statusCell->setObjectName(QStringLiteral("eStatus"));
+    statusCell->setTextFormat(Qt::PlainText);
+    statusHint = new QLabel(this);
+    statusHint->setObjectName(QStringLiteral("eHint"));
+    statusHint->setTextFormat(Qt::PlainText);
+    statusHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // 3.
     ApplyCaptions(this, c);
-    // 4-5. The grid area.
+    board->SetCaptions();
+    // 4-5. The grid area, and the status line under it.
     grid->Place(PxRect(300, 300, W - 3900, H - 600));
+    // The status line: the hint at the right as wide as it needs, the cell in what is left.
+    statusCell->setGeometry(PxRect(300, H - 285, W - 3900, 270));
+    statusHint->setGeometry(statusCell->geometry());
     // 6-7. The palette board with the pattern's threads.
     const PatternModel& model = Model();
     board->Layout(W - 3300, 300, model.ThreadCount());
@@ -157,9 +186,7 @@ void Editor::Build() {
     board->Fill(model);
     if (swatchSlot_) swatchSlot_(&board->swatches);
     // 8.
-    look_.cellSize = CellSizeOf(ZoomLevel());
-    look_.gridMode = std::clamp(GridMode(), 0, GridModes - 1);
-    look_.style = std::clamp(StitchStyle(), 0, StitchStyles - 1);
+    SyncLook();
     look_.fabricTile = LoadFabricTile(s.folders.Sub(QStringLiteral("Palettes")));
     // 9.
     PlaceControls();
@@ -167,6 +194,7 @@ void Editor::Build() {
     cBtn[int(EditorButton::ZoomOut)]->setEnabled(ZoomLevel() > 1);
     cBtn[int(EditorButton::Apply)]->setEnabled(false);
     cBtn[int(EditorButton::Undo)]->setEnabled(false);
+    cBtn[int(EditorButton::Redo)]->setEnabled(false);
     cBtn[int(EditorButton::Cancel)]->setDefault(true);
 }
 
@@ -175,7 +203,9 @@ void Editor::PlaceControls() {
     auto place = [this](QWidget* w, double left, double top, double width, double height) {
         w->setGeometry(PxRect(left, top, width, height));
     };
-    place(cBtn[int(EditorButton::Undo)], W - 3240, H - 3300, WideWidth, ButtonHeight);
+    // Redo beside Undo, as Apply beside Cancel.
+    place(cBtn[int(EditorButton::Undo)], W - 3240, H - 3300, 1380, ButtonHeight);
+    place(cBtn[int(EditorButton::Redo)], W - 1740, H - 3300, 1380, ButtonHeight);
     place(eLgd[1], W - 3300, H - 2940, 3000, LegendHeight);
     place(cMod, W - 3240, H - 2670, WideWidth, ComboHeight);
     place(cBtn[int(EditorButton::Margin)], W - 3255, H - 2310, ButtonWidth, ButtonHeight);
@@ -207,17 +237,28 @@ void Editor::paintEvent(QPaintEvent* event) {
     }
 }
 
+void Editor::SyncLook() {
+    look_.cellSize = CellSizeOf(view_.zoom);
+    look_.gridMode = view_.gridMode;
+    look_.style = view_.style;
+}
+
 void Editor::BuildCellStrip() {
     const PatternModel& model = Model();
     std::vector<WindowColour> colours;
     for (int i = 1; i <= model.ThreadCount(); ++i)
         colours.push_back(static_cast<WindowColour>(model.Threads[std::size_t(i)].Colours[0]) & 0xFFFFFF);
-    look_.strip = bw::BuildCellStrip(look_.cellSize, look_.style, ZoomLevel(), colours,
-                                     ctx_.state.folders.Sub(QStringLiteral("Palettes")));
+    if (view_.soloThread > model.ThreadCount()) {
+        view_.soloThread = 0;
+        const QSignalBlocker quiet(board->soloAction);
+        board->soloAction->setChecked(false);
+    }
+    look_.strip = bw::BuildCellStrip(look_.cellSize, look_.style, view_.zoom, colours,
+                                     ctx_.state.folders.Sub(QStringLiteral("Palettes")), view_.soloThread);
 }
 
 void Editor::SetPointer() {
-    const EditTool* tool = tools_[std::size_t(mode_)].get();
+    const EditTool* tool = tools_[std::size_t(view_.mode)].get();
     const PointerFile& f = PointerFiles[int(tool ? tool->Pointer() : EditPointer::Draw)];
     const QPixmap picture(ctx_.state.folders.Sub(QStringLiteral("Palettes")) + QLatin1Char('/') +
                           QLatin1String(f.name));
@@ -240,37 +281,87 @@ bool Editor::MarkChanged() {
 
 void Editor::SetModeTool(EditMode mode, std::unique_ptr<EditTool> tool) {
     tools_[std::size_t(mode)] = std::move(tool);
-    if (mode == mode_) SetPointer();
+    if (mode == Mode()) SetPointer();
+}
+
+void Editor::RecordView(ViewField field, int oldValue) {
+    if (updating_ || replaying_) return;
+    Said(session_->ChangeView(field, oldValue), false);
+    UpdateButtons();
 }
 
 void Editor::OnModeChosen(int index) {
     if (index < 0 || index >= EditModes) return;
     PlaySound(ctx_, 1, true);
-    const EditMode old = mode_;
-    mode_ = static_cast<EditMode>(index);
+    const int old = view_.mode;
+    view_.mode = index;
     SetPointer();
-    if (!updating_) undo_->Record(UndoKind::Mode, int(old));
-    if (EditTool* tool = tools_[std::size_t(index)].get()) tool->Activate(undo_->Replaying());
+    ShowHint();
+    RecordView(ViewField::Mode, old);
+    if (EditTool* tool = tools_[std::size_t(index)].get()) tool->Activate(replaying_);
 }
 
 void Editor::OnThreadChosen(int row) {
     PlaySound(ctx_, 1, true);
     KeepRowInView(board->cPal, ctx_.state.twipsPerPixelY);
-    if (!updating_) undo_->Record(UndoKind::CurrentThread, currentThread_);
-    currentThread_ = row + 1;
+    const int old = view_.currentThread;
+    view_.currentThread = row + 1;
+    RecordView(ViewField::CurrentThread, old);
+    // The thread shown alone follows the selection.
+    if (view_.soloThread != 0 && view_.soloThread != view_.currentThread && view_.currentThread > 0) {
+        view_.soloThread = view_.currentThread;
+        BuildCellStrip();
+        RedrawWhole(ViewRequest::Cells);
+    }
 }
 
 void Editor::OnGridPress(QPoint at, Qt::MouseButton button) {
     if (filling_ || closing_) return;
     int column = 0, row = 0;
     if (!grid->CellAt(at, column, row)) return;
-    if (EditTool* tool = tools_[std::size_t(mode_)].get()) tool->Press(column, row, button);
+    if (EditTool* tool = tools_[std::size_t(view_.mode)].get()) tool->Press(column, row, button);
+    ShowStatus(column, row);
 }
 
 void Editor::OnGridMove(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    int column = 0, row = 0;
+    if (!grid->CellAt(at, column, row)) column = row = 0;
+    ShowStatus(column, row);
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
     if (buttons == Qt::LeftButton || buttons == Qt::RightButton)
         OnGridPress(at, buttons == Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
+}
+
+void Editor::ShowStatus(int column, int row) {
+    const TextCatalog& c = ctx_.state.catalog;
+    if (column < 1 || row < 1 || !InPattern(Model(), column, row)) {
+        statusCell->clear();
+        statusCell->setToolTip(QString());
+        return;
+    }
+    const int t = Model().Cell(column, row).b[0];
+    QString thread = c.LookupText(0x5C15);
+    if (t >= 1 && t <= Model().ThreadCount()) {
+        const PatternThread& r = Model().Threads[std::size_t(t)];
+        thread = ChartSymbol(t) + QLatin1Char(' ') + r.References[0] + QLatin1Char(' ') + r.Names[0];
+    }
+    const QString text =
+        c.LookupText(0x5C14, {QString::number(column), QString::number(row)}) + QStringLiteral(": ") + thread;
+    statusCell->setText(statusCell->fontMetrics().elidedText(text, Qt::ElideRight, statusCell->width()));
+    statusCell->setToolTip(text);
+}
+
+void Editor::ShowHint() {
+    if (!statusHint || !statusCell) return;
+    const QString hint = ctx_.state.catalog.LookupText(static_cast<std::uint16_t>(0x5C31 + view_.mode));
+    const QRect line(statusCell->x(), statusCell->y(), statusHint->x() + statusHint->width() - statusCell->x(),
+                     statusCell->height());
+    const int room = std::max(0, line.width() - Px(300));
+    const int width = std::min(statusHint->fontMetrics().horizontalAdvance(hint) + 4, room * 3 / 5);
+    statusHint->setGeometry(line.right() + 1 - width, line.y(), width, line.height());
+    statusHint->setText(statusHint->fontMetrics().elidedText(hint, Qt::ElideRight, width));
+    statusHint->setToolTip(hint);
+    statusCell->setGeometry(line.x(), line.y(), line.width() - width - Px(300), line.height());
 }
 
 void Editor::SelectThread(int t) {
@@ -279,27 +370,58 @@ void Editor::SelectThread(int t) {
     board->cPal->setCurrentRow(t - 1);
 }
 
-void Editor::Stitch(int column, int row, std::uint8_t t) {
-    PatternModel& model = Model();
-    const std::uint8_t old = model.Cell(column, row).b[0];
-    if (old == t) return;
+void Editor::Run(const std::function<EditOutcome(EditSession&)>& change, bool longRun) {
     PlaySound(ctx_, 1, true);
-    if (!MarkChanged() || !undo_->RecordStitch(column, row, old)) return;
-    SetStitch(model, ctx_.state.work.picture, column, row, t);
-    grid->DrawCell(column, row);
+    if (!longRun) {
+        Show(change(*session_), ViewRequest::Cells);
+        return;
+    }
+    BusyScope busy;
+    filling_ = true;
+    const EditOutcome out = change(*session_);
+    filling_ = false;
+    Show(out, ViewRequest::Cells);
 }
 
-void Editor::Fill(int column, int row, const AreaFillOptions& options) {
-    PlaySound(ctx_, 1, true);
-    BusyScope busy;
-    if (!undo_->RecordWholeGrid(Model()) || !MarkChanged()) return;
-    AreaFillOptions o = options;
-    // Window events run now and then during a long fill; clicks wait until it ends.
-    o.pumpEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    filling_ = true;
-    FillArea(Model(), ctx_.state.work.picture, column, row, o);
-    filling_ = false;
-    grid->RedrawHere(false);
+void Editor::Show(const EditOutcome& out, ViewRequest request) {
+    Said(out, false);
+    switch (out.shown) {
+        case EditOutcome::Shown::Nothing:
+        case EditOutcome::Shown::View: break;
+        case EditOutcome::Shown::Cell: grid->DrawCell(out.column, out.row); break;
+        case EditOutcome::Shown::Grid: RedrawWhole(request); break;
+        case EditOutcome::Shown::Threads:
+            RefreshBoard();
+            BuildCellStrip();
+            RedrawWhole(request);
+            break;
+    }
+    board->ShowCounts([this](int t) { return session_->StitchCount(t); });
+    UpdateButtons();
+}
+
+bool Editor::Said(const EditOutcome& out, bool takingBack) {
+    if (out.error.isEmpty()) return true;
+    // A store that could not be read back lost its entries; one that could not be written
+    // kept the pattern (a change) or only lost the way back (an undo or a redo).
+    ShowMessage(ctx_, this, out.failed && takingBack ? MsgEditorUndoLost : MsgEditorUndoNotKept, out.error);
+    return false;
+}
+
+void Editor::RefreshBoard() {
+    PatternModel& model = ctx_.state.work.model;
+    board->Layout(innerWidth_ - 3300, 300, model.ThreadCount());
+    board->Fill(model);
+    const bool was = updating_;
+    updating_ = true;
+    ctx_.state.muteNextSound = true;
+    board->cPal->setCurrentRow(view_.currentThread - 1);
+    updating_ = was;
+}
+
+void Editor::UpdateButtons() {
+    cBtn[int(EditorButton::Undo)]->setEnabled(session_->UndoCount() > 0);
+    cBtn[int(EditorButton::Redo)]->setEnabled(session_->RedoCount() > 0);
 }
 
 void Editor::Click(EditorButton button, bool keyboard) {
@@ -315,7 +437,8 @@ void Editor::Click(EditorButton button, bool keyboard) {
         case EditorButton::Crop: Crop(); break;
         case EditorButton::Margin: Margin(); break;
         case EditorButton::Add: AddThread(); break;
-        case EditorButton::Undo: UndoLast(); break;
+        case EditorButton::Undo: TakeBack(false); break;
+        case EditorButton::Redo: TakeBack(true); break;
     }
 }
 
@@ -329,11 +452,11 @@ void Editor::RedrawWhole(ViewRequest request) {
 
 void Editor::Zoom(int step, bool keyboard) {
     BusyScope busy;
-    const int z = ZoomLevel();
+    const int z = view_.zoom;
     if (step > 0 ? z < ZoomLevels : z > 1) {
-        undo_->Record(UndoKind::Zoom, z);
-        Model().EditorZoom = z + step;
-        look_.cellSize = CellSizeOf(ZoomLevel());
+        view_.zoom = z + step;
+        RecordView(ViewField::Zoom, z);
+        SyncLook();
         BuildCellStrip();
         RedrawWhole(ViewRequest::KeepCentre);
     }
@@ -352,137 +475,170 @@ void Editor::UpdateZoomButtons(bool keyboard) {
 }
 
 void Editor::NextGrid() {
-    undo_->Record(UndoKind::Grid, GridMode());
-    ctx_.state.settings.editGrid = (GridMode() + 1) % GridModes;
-    look_.gridMode = GridMode();
+    const int old = view_.gridMode;
+    view_.gridMode = (old + 1) % GridModes;
+    RecordView(ViewField::Grid, old);
+    SyncLook();
     RedrawWhole(ViewRequest::KeepCentre);
 }
 
 void Editor::NextStyle() {
     BusyScope busy;
-    undo_->Record(UndoKind::Style, StitchStyle());
-    ctx_.state.settings.editRealistic = (StitchStyle() + 1) % StitchStyles;
-    look_.style = StitchStyle();
+    const int old = view_.style;
+    view_.style = (old + 1) % StitchStyles;
+    RecordView(ViewField::Style, old);
+    SyncLook();
     BuildCellStrip();
     RedrawWhole(ViewRequest::Cells);
 }
 
 void Editor::Crop() {
     BusyScope busy;
-    if (!undo_->RecordWholeGrid(Model())) return;
-    CropToStitches(Model(), ctx_.state.work.picture, [this] { return MarkChanged(); });
-    RedrawWhole(ViewRequest::CentreView);
+    Show(session_->Crop(), ViewRequest::CentreView);
 }
 
 void Editor::Margin() {
     BusyScope busy;
-    if (!undo_->RecordWholeGrid(Model())) return;
-    AddMargin(Model(), ctx_.state.work.picture, [this] { return MarkChanged(); });
-    RedrawWhole(ViewRequest::KeepCentreShifted);
+    Show(session_->Margin(), ViewRequest::KeepCentreShifted);
 }
 
 void Editor::AddThread() {
     AppState& s = ctx_.state;
-    PatternModel& model = Model();
-    if (!CanAddThread(model, s.work.pattern)) {
+    if (!CanAddThread(Model(), s.work.pattern)) {
         ShowMessage(ctx_, this, MsgThreadTableFull);
         return;
     }
     std::optional<PatternThread> picked;
     {
         BusyScope busy;
-        picked = ChooseThreadToAdd(ctx_, this, s.work.pattern.PaletteCode, model.ThreadCount() + 1);
+        picked = ChooseThreadToAdd(ctx_, this, s.work.pattern.PaletteCode, Model().ThreadCount() + 1);
         update();
     }
     PointAtDefaultButton(board->addButton);
     if (!picked || picked->References[0].isEmpty()) return;
-    // The step first: an entry for a thread that was never added would take away another.
-    if (!MarkChanged() || !undo_->Record(UndoKind::AddThread, currentThread_)) return;
-    AppendThread(model, s.work.pattern, *picked);
-    board->Layout(innerWidth_ - 3300, 300, model.ThreadCount());
-    board->Fill(model);
-    s.muteNextSound = true;
-    updating_ = true;
-    board->cPal->setCurrentRow(model.ThreadCount() - 1);
-    updating_ = false;
-    BuildCellStrip();
+    Show(session_->AddThread(*picked), ViewRequest::Cells);
 }
 
-void Editor::UndoLast() {
+void Editor::ShowOnlyCurrentThread(bool on) {
+    if (closing_) return;
+    const int solo = on ? view_.currentThread : 0;
+    {
+        const QSignalBlocker quiet(board->soloAction);
+        board->soloAction->setChecked(solo != 0);
+    }
+    if (solo == view_.soloThread) return;
+    view_.soloThread = solo;
+    BuildCellStrip();
+    RedrawWhole(ViewRequest::Cells);
+}
+
+void Editor::ReplaceCurrentThread() {
+    if (filling_ || closing_) return;
+    const PatternModel& model = Model();
+    const int from = view_.currentThread;
+    if (from < 1 || from > model.ThreadCount()) return;
+    const TextCatalog& c = ctx_.state.catalog;
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("ReplaceThread"));
+    ask.setWindowTitle(PlainCaption(c, 0x5C12));
+    auto* layout = new QVBoxLayout(&ask);
+    const PatternThread& r = model.Threads[std::size_t(from)];
+    auto* question = new QLabel(c.LookupText(0x5C13, {r.References[0] + QLatin1Char(' ') + r.Names[0],
+                                                      QString::number(session_->StitchCount(from))}),
+                                &ask);
+    question->setTextFormat(Qt::PlainText);
+    layout->addWidget(question);
+    auto* choice = new QComboBox(&ask);
+    choice->setObjectName(QStringLiteral("cTo"));
+    const int icon = std::max(12, choice->fontMetrics().height());
+    choice->setIconSize(QSize(icon, icon));
+    for (int t = 1; t <= model.ThreadCount(); ++t) {
+        if (t == from) continue;
+        const PatternThread& to = model.Threads[std::size_t(t)];
+        choice->addItem(ThreadSymbolIcon(model, t, icon), to.References[0] + QLatin1Char(' ') + to.Names[0], t);
+    }
+    layout->addWidget(choice);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(KeyCaption(c, 0x5C16), &ask);
+    ok->setObjectName(QStringLiteral("cOk"));
+    auto* cancel = new QPushButton(KeyCaption(c, 0x5C04), &ask);
+    cancel->setObjectName(QStringLiteral("cCancel"));
+    ok->setDefault(true);
+    ok->setEnabled(choice->count() > 0);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, &ask, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &ask, &QDialog::reject);
+    const int answer = ctx_.services.showModal ? ctx_.services.showModal(ask) : ask.exec();
+    if (answer != QDialog::Accepted || choice->currentIndex() < 0) return;
+    const int to = choice->currentData().toInt();
+    Run([from, to](EditSession& s) { return s.ReplaceThread(from, to); }, true);
+}
+
+void Editor::RemoveUnusedThreads() {
+    if (filling_ || closing_) return;
+    Run([](EditSession& s) { return s.RemoveUnusedThreads(); }, true);
+}
+
+void Editor::TakeBack(bool redo) {
     Work& work = ctx_.state.work;
     if (work.stepBusy) return;
     work.stepBusy = true;
     ctx_.state.muteNextSound = true;
-    const std::optional<UndoEntry> entry = undo_->Take();
-    if (entry) {
-        undo_->SetReplaying(true);
-        keyboard_ = true;
-        Replay(*entry);
-        keyboard_ = false;
-        undo_->SetReplaying(false);
-        if (undo_->Count() == 0) cBtn[int(EditorButton::Apply)]->setEnabled(false);
-    }
-    // An unreadable undo memory leaves the changes (and Apply) as they are.
-    if (undo_->Count() == 0) cBtn[int(EditorButton::Undo)]->setEnabled(false);
+    BusyScope busy;
+    replaying_ = true;
+    keyboard_ = true;
+    const EditOutcome out = redo ? session_->Redo() : session_->Undo();
+    ShowTakenBack(out);
+    keyboard_ = false;
+    replaying_ = false;
+    // Apply goes off with the last entry undone (an unreadable store leaves it as it is).
+    if (!redo && out.Changed() && session_->UndoCount() == 0) cBtn[int(EditorButton::Apply)]->setEnabled(false);
+    UpdateButtons();
     work.stepBusy = false;
 }
 
-void Editor::Replay(const UndoEntry& e) {
-    AppState& s = ctx_.state;
-    PatternModel& model = Model();
-    switch (e.kind) {
-        case UndoKind::Mode: {
-            updating_ = true;
-            cMod->setCurrentIndex(e.value);
-            updating_ = false;
+void Editor::ShowTakenBack(const EditOutcome& out) {
+    Said(out, true);
+    if (out.shown != EditOutcome::Shown::View) {
+        // An undone change is shown as a change is; a whole grid put back centres the view.
+        Show(EditOutcome{out.shown, out.kind, out.field, out.column, out.row, false, {}},
+             out.shown == EditOutcome::Shown::Grid ? ViewRequest::CentreView : ViewRequest::Cells);
+        return;
+    }
+    const bool was = updating_;
+    updating_ = true;
+    switch (out.field) {
+        case ViewField::Mode:
+            // The mode's own change runs (pointer, hint; the fill patterns ask again), unrecorded.
+            cMod->setCurrentIndex(view_.mode);
             break;
-        }
-        case UndoKind::Stitch:
-            if (!InPattern(model, e.column, e.row)) break;
-            SetStitch(model, s.work.picture, e.column, e.row, e.thread);
-            grid->DrawCell(e.column, e.row);
-            break;
-        case UndoKind::AddThread: {
-            board->cPal->setCurrentRow(e.value - 1);
-            RemoveLastThread(model, s.work.pattern);
-            {
-                const QSignalBlocker quiet(board->cPal);
-                delete board->cPal->takeItem(board->cPal->count() - 1);
-            }
-            board->Layout(innerWidth_ - 3300, 300, model.ThreadCount());
-            break;
-        }
-        case UndoKind::CurrentThread: board->cPal->setCurrentRow(e.value - 1); break;
-        case UndoKind::Style: {
-            BusyScope busy;
-            s.settings.editRealistic = std::clamp(e.value, 0, StitchStyles - 1);
-            look_.style = StitchStyle();
+        case ViewField::CurrentThread: board->cPal->setCurrentRow(view_.currentThread - 1); break;
+        case ViewField::Style:
+            SyncLook();
             BuildCellStrip();
             RedrawWhole(ViewRequest::Cells);
             break;
-        }
-        case UndoKind::Grid:
-            s.settings.editGrid = std::clamp(e.value, 0, GridModes - 1);
-            look_.gridMode = GridMode();
+        case ViewField::Grid:
+            SyncLook();
             RedrawWhole(ViewRequest::KeepCentre);
             break;
-        case UndoKind::Zoom:
-            if (e.value == ZoomLevel()) break;
-            Zoom(ZoomLevel() < e.value ? 1 : -1, true);
+        case ViewField::Zoom:
+            SyncLook();
+            BuildCellStrip();
+            RedrawWhole(ViewRequest::KeepCentre);
+            UpdateZoomButtons(true);
             break;
-        case UndoKind::WholeGrid: {
-            BusyScope busy;
-            RestoreWholeGrid(model, s.work.picture, e.width, e.height, e.cells);
-            RedrawWhole(ViewRequest::CentreView);
-            break;
-        }
     }
+    updating_ = was;
 }
 
 void Editor::Apply() {
     {
         BusyScope busy;
-        MarkUsedThreads(Model());
+        MarkUsedThreads(ctx_.state.work.model);
     }
     Close();
 }
@@ -498,7 +654,8 @@ void Editor::Cancel() {
 
 void Editor::Close() {
     closing_ = true;
-    undo_->DeleteFiles();
+    view_.Write(ctx_.state.settings, ctx_.state.work.model);
+    session_->DeleteFiles();
     if (swatchSlot_) swatchSlot_(nullptr);
     ctx_.state.skipNextActivation = true;
     done(0);
@@ -533,9 +690,12 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_G: return run(EditorButton::Grid, false);
             case Qt::Key_S: return run(EditorButton::Style, false);
             case Qt::Key_Z: return run(EditorButton::Undo, false);
+            case Qt::Key_Y: return run(EditorButton::Redo, false);
             default: break;
         }
     }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Z)
+        return run(EditorButton::Redo, false);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,7 +1,9 @@
 // The pattern editor: a modal window over the work area in which the converted pattern is
 // changed stitch by stitch. Its parts are classes of their own: the grid view (EditorGrid), the
-// palette board (PaletteBoard), the modes (EditTool) and the undo memory (EditorUndo); this
-// class lays them out, runs the buttons and keys, and tells the main window how it closed.
+// palette board (PaletteBoard) and the modes (EditTool); every change to the pattern, its undo
+// and its redo are the edit session's (EditSession). This class keeps the view (EditorView),
+// lays the parts out, runs the buttons and keys, shows what the session did, and tells the
+// main window how it closed.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +12,8 @@
 #include <map>
 #include <memory>
 
-#include "model/editor/UndoStore.h"
+#include "model/editor/EditSession.h"
+#include "model/editor/EditorView.h"
 #include "model/work/Operations.h"
 #include "ui/common/Shell.h"
 #include "ui/editor/EditTool.h"
@@ -22,7 +25,6 @@ class QPushButton;
 
 namespace bw {
 
-class EditorUndo;
 class PaletteBoard;
 struct SwatchList;
 
@@ -38,6 +40,7 @@ enum class EditorButton : int {
     Cancel = 7,
     Add = 8,
     Undo = 99,
+    Redo = 100,
 };
 
 class Editor : public QDialog, public EditorHost {
@@ -55,10 +58,16 @@ public:
     void Click(EditorButton button, bool keyboard = false);
     // Replaces the tool of a mode (the fill patterns bring their own).
     void SetModeTool(EditMode mode, std::unique_ptr<EditTool> tool);
-    EditMode Mode() const { return mode_; }
-    int ZoomLevel() const;
-    int GridMode() const;
-    int StitchStyle() const;
+    EditMode Mode() const { return static_cast<EditMode>(view_.mode); }
+    int ZoomLevel() const { return view_.zoom; }
+    int GridMode() const { return view_.gridMode; }
+    int StitchStyle() const { return view_.style; }
+    const EditorView& View() const { return view_; }
+    // "Show only this thread": the current thread alone at full strength.
+    void ShowOnlyCurrentThread(bool on);
+    // "Replace thread...": asks for the thread that takes the current thread's stitches.
+    void ReplaceCurrentThread();
+    void RemoveUnusedThreads();
 
     // The controls, by their names.
     std::map<int, QPushButton*> cBtn;
@@ -66,16 +75,17 @@ public:
     std::array<QLabel*, 3> eLgd{};
     EditorGrid* grid = nullptr;
     PaletteBoard* board = nullptr;
-    const EditorUndo& Undo() const { return *undo_; }
+    QLabel* statusCell = nullptr;  // the cell under the pointer and its thread
+    QLabel* statusHint = nullptr;  // what the current mode does
+    EditSession& Session() override { return *session_; }
 
     // EditorHost
     AppContext& Context() override { return ctx_; }
     QWidget* Window() override { return this; }
-    PatternModel& Model() override;
-    int CurrentThread() const override { return currentThread_; }
+    const PatternModel& Model() const override;
+    int CurrentThread() const override { return view_.currentThread; }
     void SelectThread(int t) override;
-    void Stitch(int column, int row, std::uint8_t t) override;
-    void Fill(int column, int row, const AreaFillOptions& options) override;
+    void Run(const std::function<EditOutcome(EditSession&)>& change, bool longRun) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -93,12 +103,16 @@ private:
     QRect PxRect(double left, double top, double width, double height) const;
 
     bool MarkChanged();
+    // The cell pictures and sizes taken from the view.
+    void SyncLook();
     void BuildCellStrip();
     void SetPointer();
     void OnModeChosen(int index);
     void OnThreadChosen(int row);
     void OnGridPress(QPoint at, Qt::MouseButton button);
     void OnGridMove(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void ShowStatus(int column, int row);
+    void ShowHint();
 
     void Zoom(int step, bool keyboard);
     void UpdateZoomButtons(bool keyboard);
@@ -107,25 +121,33 @@ private:
     void Crop();
     void Margin();
     void AddThread();
-    void UndoLast();
+    void TakeBack(bool redo);
     void Apply();
     void Cancel();
     void Close();
-    void Replay(const UndoEntry& entry);
+    // Shows what the session did: the cell, the view drawn anew by `request`, the board.
+    void Show(const EditOutcome& outcome, ViewRequest request);
+    // Shows an undone or redone entry (view fields included).
+    void ShowTakenBack(const EditOutcome& outcome);
+    // Says a failure; true when there was none.
+    bool Said(const EditOutcome& outcome, bool takingBack);
+    void RecordView(ViewField field, int oldValue);
+    void RefreshBoard();
+    void UpdateButtons();
     void RedrawWhole(ViewRequest request);
 
     AppContext& ctx_;
     std::function<void(SwatchList*)> swatchSlot_;
-    std::unique_ptr<EditorUndo> undo_;
+    EditorView view_;
+    std::unique_ptr<EditSession> session_;
     std::array<std::unique_ptr<EditTool>, EditModes> tools_;
     GridLook look_;
     double innerWidth_ = 0, innerHeight_ = 0;  // twips
     EditResult result_ = EditResult::Unchanged;
-    EditMode mode_ = EditMode::Draw;
-    int currentThread_ = 0;
-    bool updating_ = false;  // UpdatingControls
-    bool keyboard_ = false;  // a zoom runs from the keyboard (or an undo)
-    bool filling_ = false;   // a fill runs and lets events through
+    bool updating_ = false;   // UpdatingControls
+    bool replaying_ = false;  // an undo or a redo is shown
+    bool keyboard_ = false;   // a zoom runs from the keyboard (or an undo)
+    bool filling_ = false;    // a fill runs and lets events through
     bool closing_ = false;
 };
 

@@ -44,7 +44,8 @@ void RenderGrid(QImage& out, QImage& fabric, const PatternModel& model, const Gr
         out = QImage();
         return;
     }
-    const bool stitches = look.style != 0;
+    // Stitch pictures lie on the fabric; flat squares and symbols on their own background.
+    const bool stitches = ShowsStitchPictures(look.style);
     if (stitches && !look.fabricTile.isNull()) {
         TileFabric(fabric, look.fabricTile, w, h);
         if (out.size() != fabric.size() || out.format() != fabric.format()) {
@@ -91,7 +92,7 @@ void RenderGrid(QImage& out, QImage& fabric, const PatternModel& model, const Gr
 void RenderCell(QImage& out, const QImage& fabric, const GridFit& fit, int a, int b, int t, const GridLook& look) {
     const QRect r = CellRect(fit, a, b);
     if (!out.rect().contains(r)) return;
-    if (t == 0 && look.style != 0) {
+    if (t == 0 && ShowsStitchPictures(look.style)) {
         if (fabric.rect().contains(r)) CopyBlock(out, r.x(), r.y(), fabric, r.x(), r.y(), fit.cell);
         return;
     }
@@ -121,8 +122,13 @@ void GridSurface::mouseMoveEvent(QMouseEvent* event) {
     if (moved) moved(event->position().toPoint(), event->buttons(), event->modifiers());
 }
 
-EditorGrid::EditorGrid(QWidget* window, const PatternModel& model, GridLook& look, bool& updating)
-    : QObject(window), model_(model), look_(look), updating_(updating) {
+void GridSurface::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (left) left();
+}
+
+EditorGrid::EditorGrid(QWidget* window, const PatternModel& model, GridLook& look, EditorView& view, bool& updating)
+    : QObject(window), model_(model), look_(look), view_(view), updating_(updating) {
     cPrv0 = new QWidget(window);
     cPrv0->setObjectName(QStringLiteral("cPrv0"));
     cPrv1 = new GridSurface(cPrv0);
@@ -178,6 +184,8 @@ void EditorGrid::Redraw(ViewRequest request, int firstColumn, int firstRow, bool
     vScr->setMaximum(std::max(1, ph - fit_.rows + 1));
     hScr->setValue(f);
     vScr->setValue(g);
+    view_.firstColumn = f;
+    view_.firstRow = g;
     updating_ = wasUpdating;
 
     hScr->hide();

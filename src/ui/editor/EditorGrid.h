@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "model/editor/EditorView.h"
 #include "model/pattern/PatternModel.h"
 #include "ui/editor/GridGeometry.h"
 
@@ -15,8 +16,8 @@ class QScrollBar;
 
 namespace bw {
 
-// How the cells look: the size, the grid mode and the stitch style, and the pictures they are
-// drawn from.
+// How the cells look: the size, the grid mode and the stitch style (as the editor's view has
+// them), and the pictures they are drawn from.
 struct GridLook {
     int cellSize = 16;
     int gridMode = 3;
@@ -42,18 +43,21 @@ public:
     QImage image;
     std::function<void(QPoint, Qt::MouseButton)> pressed;
     std::function<void(QPoint, Qt::MouseButtons, Qt::KeyboardModifiers)> moved;
+    std::function<void()> left;  // the pointer left the grid
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 };
 
 class EditorGrid : public QObject {
     Q_OBJECT
 public:
     // `updating` is the window's UpdatingControls: scroll changes made by code do not redraw.
-    EditorGrid(QWidget* window, const PatternModel& model, GridLook& look, bool& updating);
+    // The first visible cell is kept in `view` as well.
+    EditorGrid(QWidget* window, const PatternModel& model, GridLook& look, EditorView& view, bool& updating);
 
     QWidget* cPrv0 = nullptr;
     GridSurface* cPrv1 = nullptr;
@@ -84,6 +88,7 @@ private:
 
     const PatternModel& model_;
     GridLook& look_;
+    EditorView& view_;
     bool& updating_;
     int viewWidth_ = 0, viewHeight_ = 0;
     GridFit fit_;

@@ -40,7 +40,7 @@ public:
         const int type = f.type == 0 ? SolidFill : f.type;
         if (type != SolidFill)
             o.choice = [type, column, row](int x, int y) { return FillPatternFirst(type, x, y, column, row); };
-        host_.Fill(column, row, o);
+        host_.Run([=](EditSession& s) { return s.Fill(column, row, o); }, true);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The editor's changes to a pattern without its window: stitches, fills, crop and margin keep
 // the grid, the size and the working picture in step; the undo store spills whole blocks to its
 // files and gives every entry back in reverse order, also after a spill file went missing.
+// The edit session that undoes and redoes them is tested in EditSessionTest.cpp.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -318,47 +319,7 @@ TEST_F(UndoStoreTest, EntriesComeBackInReverseOrderAndNothingIsRecordedWhileRepl
     EXPECT_FALSE(store.PopEntry());
 }
 
-TEST_F(UndoStoreTest, AWholeFillOf999By999IsUndoneFromFortyNineSpillFiles) {
-    Pattern p(999, 999);
-    for (int y = 1; y <= 999; ++y)
-        for (int x = 1; x <= 999; ++x) p.Set(x, y, (x * 7 + y * 3) % 4);
-    const PatternModel before = p.model;
-    const PixelBuffer picture = p.picture;
-    ASSERT_EQ(store.RecordWholeGrid(p.model), UndoStore::Recorded::Yes);
-    EXPECT_EQ(store.Bytes().Files(), 49);
-    EXPECT_EQ(FileCount(folder), 49);
-    AreaFillOptions o;
-    o.first = 3;
-    // Thread 2 sits on a diagonal lattice that touches cornerwise.
-    FillArea(p.model, p.picture, 1, 1, o);
-    EXPECT_NE(p.model.StitchGrid, before.StitchGrid);
-
-    const auto e = store.PopEntry();
-    ASSERT_TRUE(e);
-    RestoreWholeGrid(p.model, p.picture, e->width, e->height, e->cells);
-    EXPECT_EQ(p.model.StitchGrid, before.StitchGrid);
-    EXPECT_TRUE(SamePicture(p.picture, picture));
-    EXPECT_EQ(FileCount(folder), 0);
-}
-
-TEST_F(UndoStoreTest, UndoingACropOrAMarginBringsBackTheSizeCellsAndPicture) {
-    for (bool crop : {true, false}) {
-        Pattern p(12, 9);
-        p.Set(3, 4, 1);
-        p.Set(7, 6, 2);
-        const PatternModel before = p.model;
-        const PixelBuffer picture = p.picture;
-        ASSERT_EQ(store.RecordWholeGrid(p.model), UndoStore::Recorded::Yes);
-        ASSERT_TRUE(crop ? CropToStitches(p.model, p.picture) : AddMargin(p.model, p.picture));
-        const auto e = store.PopEntry();
-        ASSERT_TRUE(e);
-        RestoreWholeGrid(p.model, p.picture, e->width, e->height, e->cells);
-        EXPECT_EQ(p.model.PatternWidth, 12);
-        EXPECT_EQ(p.model.PatternHeight, 9);
-        EXPECT_EQ(p.model.StitchGrid, before.StitchGrid) << crop;
-        EXPECT_TRUE(SamePicture(p.picture, picture));
-    }
-}
+// Undoing fills, crops and margins through the edit session: EditSessionTest.cpp.
 
 TEST_F(UndoStoreTest, ASpillFileThatCannotBeWrittenLeavesTheStoreAsItWas) {
     ASSERT_EQ(store.RecordValue(UndoKind::Style, 3), UndoStore::Recorded::Yes);

@@ -3,11 +3,13 @@
 // and Cancel leave the work in the main window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,7 +27,6 @@
 #include "support/ui/WindowSupport.h"
 #include "ui/dialogs/SelThread.h"
 #include "ui/editor/Editor.h"
-#include "ui/editor/EditorUndo.h"
 #include "ui/editor/EditorWindowFixture.h"
 #include "ui/editor/PaletteBoard.h"
 #include "ui/main/CommandFrame.h"
@@ -98,14 +99,14 @@ TEST(Editor, DrawingAndApplyKeepTheStitchesInTheViewThePatternFileAndTheSteps) {
     w.Edit([&](Editor& e) {
         // A left press with the thread the cell already has: nothing at all.
         Press(e, 1, 1);
-        EXPECT_EQ(e.Undo().Count(), 0);
+        EXPECT_EQ(e.Session().UndoCount(), 0);
         EXPECT_EQ(w.work().stepCounter, steps);
         // A drag over six cells of which two already hold the thread: four entries, one step.
         e.board->cPal->setCurrentRow(other - 1);
-        const int afterSelect = e.Undo().Count();
+        const int afterSelect = e.Session().UndoCount();
         Press(e, 11, 3);
         for (int x = 12; x <= 16; ++x) Drag(e, x, 3);
-        EXPECT_EQ(e.Undo().Count(), afterSelect + 4);  // columns 15 and 16 already hold `other`
+        EXPECT_EQ(e.Session().UndoCount(), afterSelect + 4);  // columns 15 and 16 already hold `other`
         EXPECT_EQ(w.work().stepCounter, steps + 1);
         for (int x = 11; x <= 16; ++x) EXPECT_EQ(Thread(w.work(), x, 3), other) << x;
         EXPECT_EQ(w.work().picture.At(12, 3), StitchColour(w.work().model, other));
@@ -407,6 +408,148 @@ TEST(Editor, AnUndoMemoryThatCannotBeWrittenOrReadLeavesThePatternAndSaysSo) {
         e.cBtn[0]->click();
     });
     EXPECT_EQ(Thread(w.work(), 1, 1), 0);
+}
+
+// Redo from its button and both keys; view changes come back too, and Apply follows the changes.
+TEST(Editor, RedoBringsBackWhatUndoTookBackUntilTheNextChange) {
+    EditorWindow w;
+    w.Convert(Pattern());
+    w.work().model.EditorZoom = 5;
+    int style = 0;
+    w.Edit([&](Editor& e) {
+        EXPECT_FALSE(e.cBtn[100]->isEnabled());
+        const int t = e.CurrentThread(), before = Thread(w.work(), 20, 1);
+        ASSERT_NE(before, t);
+        Press(e, 20, 1);
+        Key(e, Qt::Key_S, Qt::ControlModifier);
+        Key(e, Qt::Key_Z, Qt::ControlModifier);
+        Key(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Thread(w.work(), 20, 1), before);
+        EXPECT_FALSE(e.cBtn[0]->isEnabled());
+        EXPECT_TRUE(e.cBtn[100]->isEnabled());
+        // Zooming after the undo keeps the redo.
+        e.cBtn[1]->click();
+        Key(e, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Thread(w.work(), 20, 1), t);
+        EXPECT_TRUE(e.cBtn[0]->isEnabled());
+        style = e.StitchStyle();
+        Key(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(e.StitchStyle(), (style + 1) % StitchStyles);
+        EXPECT_FALSE(e.cBtn[100]->isEnabled());
+        e.cBtn[99]->click();
+        e.cBtn[100]->click();
+        EXPECT_EQ(e.StitchStyle(), (style + 1) % StitchStyles);
+        e.cBtn[0]->click();
+    });
+    EXPECT_EQ(w.env.state.settings.editRealistic, (style + 1) % StitchStyles);
+    EXPECT_EQ(w.work().model.EditorZoom, 6);
+}
+
+// Ctrl+S reaches the symbol styles; at zoom 5 (cells of 12) each cell shows its thread's chart
+// symbol, the same cell the strip holds for it.
+TEST(Editor, TheSymbolStylesShowEachThreadsChartSymbol) {
+    EditorWindow w;
+    w.Convert(Pattern());
+    w.env.state.settings.editRealistic = 5;
+    w.work().model.EditorZoom = 5;
+    w.Edit([&](Editor& e) {
+        Key(e, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(e.StitchStyle(), SymbolsOnColour);
+        const GridFit fit = e.grid->Fit();
+        ASSERT_EQ(fit.cell, 12);
+        const PatternModel& m = w.work().model;
+        std::vector<WindowColour> colours;
+        for (int i = 1; i <= m.ThreadCount(); ++i)
+            colours.push_back(WindowColour(m.Threads[std::size_t(i)].Colours[0]));
+        for (int style : {SymbolsOnColour, SymbolsOnWhite}) {
+            const QImage strip = BuildCellStrip(12, style, 5, colours, QString());
+            for (const auto& [x, y] : {std::pair{1, 1}, std::pair{12, 3}, std::pair{20, 12}}) {
+                const int t = Thread(w.work(), x, y);
+                const QImage cell =
+                    e.grid->cPrv1->image.copy(CellRect(fit, x - e.grid->FirstColumn(), y - e.grid->FirstRow()));
+                EXPECT_EQ(cell, strip.copy(0, t * 12, 12, 12)) << style << " " << x << ", " << y;
+            }
+            if (style == SymbolsOnColour) Key(e, Qt::Key_S, Qt::ControlModifier);
+        }
+        Key(e, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(e.StitchStyle(), 0);
+        e.cBtn[7]->click();
+    });
+}
+
+// The board shows each thread's stitches; a thread can be shown alone, replaced in one entry,
+// and the unused ones removed. The status line names the cell under the pointer.
+TEST(Editor, TheThreadBoardCountsShowsAloneReplacesAndRemovesThreads) {
+    EditorWindow w;
+    w.Convert(Pattern());
+    w.work().model.EditorZoom = 5;
+    w.env.state.settings.editRealistic = 0;
+    w.Edit([&](Editor& e) {
+        const int n = w.work().model.ThreadCount();
+        ASSERT_EQ(n, 3);
+        auto count = [&](int t) { return e.board->cPal->item(t - 1)->data(StitchCountRole).toLongLong(); };
+        std::int64_t total = 0;
+        for (int t = 1; t <= n; ++t) total += count(t);
+        EXPECT_EQ(total, 21 * 12);
+        const int a = Thread(w.work(), 1, 1), b = Thread(w.work(), 20, 12);
+        ASSERT_NE(a, b);
+        const std::int64_t ca = count(a), cb = count(b);
+
+        // The status line: the cell under the pointer and its thread; the mode's hint.
+        const QPoint p = At(e, 20, 12);
+        QMouseEvent move(QEvent::MouseMove, p, e.grid->cPrv1->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(e.grid->cPrv1, &move);
+        EXPECT_TRUE(e.statusCell->text().startsWith(QStringLiteral("Column 20, row 12: ")))
+            << e.statusCell->text().toStdString();
+        // Cut short to the line's room, whole in its tip.
+        EXPECT_TRUE(e.statusCell->toolTip().endsWith(w.work().model.Threads[std::size_t(b)].Names[0]));
+        e.cMod->setCurrentIndex(int(EditMode::FillArea));
+        EXPECT_EQ(e.statusHint->toolTip(), QStringLiteral("Click an area to fill it with the current thread"));
+        e.cMod->setCurrentIndex(int(EditMode::Draw));
+
+        // Shown alone: the other threads' cells fade, this one's keep their colour.
+        e.board->cPal->setCurrentRow(a - 1);
+        const QRgb ofA = Shown(e, 1, 1), ofB = Shown(e, 20, 12);
+        e.board->soloAction->trigger();
+        EXPECT_EQ(Shown(e, 1, 1), ofA);
+        EXPECT_NE(Shown(e, 20, 12), ofB);
+        e.board->soloAction->trigger();
+        EXPECT_EQ(Shown(e, 20, 12), ofB);
+
+        // Replace a by b: every stitch, one entry, the counts follow.
+        const int entries = e.Session().UndoCount();
+        w.modal.push_back([b](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("ReplaceThread"));
+            auto* to = d.findChild<QComboBox*>(QStringLiteral("cTo"));
+            ASSERT_NE(to, nullptr);
+            to->setCurrentIndex(to->findData(b));
+            d.findChild<QPushButton*>(QStringLiteral("cOk"))->click();
+        });
+        e.board->replaceAction->trigger();
+        EXPECT_EQ(Thread(w.work(), 1, 1), b);
+        EXPECT_EQ(count(a), 0);
+        EXPECT_EQ(count(b), ca + cb);
+        EXPECT_EQ(e.Session().UndoCount(), entries + 1);
+        EXPECT_EQ(Shown(e, 1, 1), ofB);
+
+        // Thread a is unused now; while it is the current one it stays.
+        e.board->cPal->setCurrentRow(b - 1);
+        e.board->removeUnusedAction->trigger();
+        EXPECT_EQ(w.work().model.ThreadCount(), n - 1);
+        EXPECT_EQ(e.board->cPal->count(), n - 1);
+        EXPECT_EQ(w.work().model.Threads[std::size_t(e.CurrentThread())].Colours[0],
+                  w.work().model.Threads[std::size_t(Thread(w.work(), 20, 12))].Colours[0]);
+        e.cBtn[99]->click();
+        EXPECT_EQ(w.work().model.ThreadCount(), n);
+        EXPECT_EQ(e.board->cPal->count(), n);
+        e.cBtn[99]->click();  // the selection of b
+        EXPECT_EQ(e.CurrentThread(), a);
+        e.cBtn[99]->click();  // the replace
+        EXPECT_EQ(Thread(w.work(), 1, 1), a);
+        EXPECT_EQ(count(a), ca);
+        e.cBtn[7]->click();
+    });
 }
 
 }  // namespace
