@@ -175,10 +175,13 @@ public:
         PaletteKeys keys;
         keys.Load(ProgramFolder(options) + QStringLiteral("/Tables"));
         keys_ = keys.Entries();
-        // Key: the sentence and the column heads above, the total and the note below.
-        keyRowsPerPage_ =
-            std::max(1, int((pageH_ - 2 * Margin - HeaderHeight - FooterHeight - 10 - 2 * KeyRow - 3) / KeyRow));
+        // Key: the sentence and the column heads above, the total and the note below, all clear
+        // of the footer.
+        const double keyTop = Margin + HeaderHeight + 10 + KeyRow, keyBottom = pageH_ - Margin - FooterHeight - 1;
+        keyRowsPerPage_ = std::max(1, int((keyBottom - keyTop - 2 * KeyRow) / KeyRow));
         keyPages_ = std::max(1, (chart.ThreadCount() + keyRowsPerPage_ - 1) / keyRowsPerPage_);
+        // Shared out evenly: no last page with a row or two.
+        keyRowsPerPage_ = std::max(1, (chart.ThreadCount() + keyPages_ - 1) / keyPages_);
         previewPages_ = options.stitchedPreview ? 1 : 0;
         total_ = 1 + previewPages_ + keyPages_ + 1 + plan_.Pages();
     }
