@@ -84,6 +84,27 @@ OpResult AdjustSize(Work& work, int percent) {
     return ResizeTo(work, size.width, size.height);
 }
 
+OpResult AdjustSizeTo(Work& work, int width, int height) {
+    const SizeProblem problem = CheckSize(work.picture.width, work.picture.height, {width, height});
+    switch (problem) {
+        case SizeProblem::None: return ResizeTo(work, width, height);
+        case SizeProblem::Zero: return OpResult::Refused(QStringLiteral("a side of 0 stitches is no pattern"));
+        case SizeProblem::PastLimit:
+            return OpResult::Refused(QStringLiteral("%1 x %2 stitches: a pattern has at most %3 stitches a side")
+                                         .arg(width)
+                                         .arg(height)
+                                         .arg(MaxPatternSide));
+        case SizeProblem::LargerThanPicture:
+            return OpResult::Refused(QStringLiteral("%1 x %2 stitches is larger than the picture (%3 x %4); "
+                                                    "Adjust size never enlarges")
+                                         .arg(width)
+                                         .arg(height)
+                                         .arg(work.picture.width)
+                                         .arg(work.picture.height));
+    }
+    return OpResult::Refused(QString());
+}
+
 OpResult ResizeTo(Work& work, int width, int height) {
     if (width < 1 || height < 1 || work.picture.Empty())
         return OpResult::Refused(QStringLiteral("%1 x %2 pixels is no picture").arg(width).arg(height));

@@ -248,6 +248,56 @@ TEST(WorkOperations, ReduceToThreadsRemovesIsolatedStitchesAfterwards) {
     EXPECT_EQ(b.work.pattern.ColourCount, 1);
 }
 
+// Fold rare threads on a converted work: the rare thread's stitches go to the nearest thread,
+// the model loses its record, and Undo brings it back; refusals touch nothing.
+TEST(WorkOperations, FoldRareThreadsIsOneStepThatUndoTakesBack) {
+    Bench b;
+    PixelBuffer picture(40, 30, 0xC81E1E);  // red
+    for (int y = 16; y <= 30; ++y)
+        for (int x = 1; x <= 40; ++x) picture.At(x, y) = 0x1E1EC8;  // blue, the lower half
+    picture.At(5, 5) = picture.At(6, 5) = picture.At(20, 8) = 0x701010;  // three dark red stitches
+    picture.At(1, 1) = BackgroundMarker;                                  // fabric is no thread
+    b.Open(picture);
+    EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, 5).status, OpResult::Unchanged);  // not converted
+    ASSERT_TRUE(b.Convert().Ok());
+    ASSERT_EQ(b.work.model.ThreadCount(), 3);
+    const int step = b.work.stepCounter;
+    const PixelBuffer converted = b.work.picture;
+    const std::vector<std::int64_t> before = StitchCounts(b.work.model);
+
+    for (int k : {0, 101}) EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, k).status, OpResult::Unchanged) << k;
+    EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, 3).status, OpResult::Unchanged);  // none has fewer than 3
+    EXPECT_EQ(b.work.stepCounter, step);
+
+    const std::vector<FoldedThread> going = RareThreads(b.work.model, 4);
+    ASSERT_EQ(going.size(), 1u);
+    EXPECT_EQ(going[0].stitches, 3);
+    const int red = going[0].into;
+    const WindowColour redColour = static_cast<WindowColour>(b.work.model.Threads[std::size_t(red)].Colours[0]);
+    EXPECT_EQ(before[std::size_t(red)], 40 * 15 - 4);  // the red half less the dark stitches and the fabric
+
+    b.work.saved = true;
+    std::vector<FoldedThread> folded;
+    ASSERT_TRUE(FoldRareThreads(b.work, b.workEnv, 4, &folded).Ok());
+    EXPECT_EQ(folded.size(), 1u);
+    EXPECT_EQ(b.work.stepCounter, step + 1);
+    EXPECT_FALSE(b.work.saved);
+    ASSERT_EQ(b.work.model.ThreadCount(), 2);
+    const std::vector<std::int64_t> after = StitchCounts(b.work.model);
+    EXPECT_EQ(after[0], 1);  // the fabric stays fabric
+    const std::int64_t redAfter =
+        b.work.model.Threads[1].Colours[0] == static_cast<std::int32_t>(redColour) ? after[1] : after[2];
+    EXPECT_EQ(redAfter, 40 * 15 - 1);
+    EXPECT_EQ(b.work.picture.At(5, 5), SwapRedBlue(redColour));
+    EXPECT_EQ(b.work.picture.At(1, 1), BackgroundMarker);
+    EXPECT_EQ(ThreadListItems(b.work.pattern).size(), 2u);
+
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, converted);
+    EXPECT_EQ(b.work.model.ThreadCount(), 3);
+    EXPECT_EQ(StitchCounts(b.work.model), before);
+}
+
 TEST(WorkOperations, ProjectSavedAndOpenedAgainOrAnUnreadableOneLeavesTheWork) {
     Bench b;
     if (b.workEnv.archiver.isEmpty()) GTEST_SKIP() << "no archiver";
