@@ -25,7 +25,8 @@ ReductionPreview::ReductionPreview(const ConverterPaths& converter, const PixelB
     if (converter.workFolder.isEmpty() || copy.Empty()) return;
     // Names of their own: the step files ("BrindlewaxPic<n>.bmp") and the converter's output of
     // the reduction itself are never touched.
-    const QString tag = QString::number(QCoreApplication::applicationPid());
+    static int made = 0;
+    const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
     input_ = converter.workFolder + QStringLiteral("/ReducePreview%1.bmp").arg(tag);
     output_ = converter.workFolder + QStringLiteral("/ReducePreview%1-out.bmp").arg(tag);
     std::string why;
