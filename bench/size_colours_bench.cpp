@@ -54,9 +54,8 @@ void BM_PreviewReady(benchmark::State& state) {
     bw::ReductionPreview preview(Converter(dir), bw::PreviewCopy(Photo(), PreviewSide, PreviewSide));
     if (!preview.Available()) return state.SkipWithError("the image converter is missing");
     int got = 0;
-    QObject::connect(&preview, &bw::ReductionPreview::Ready, [&got](int target, bool, const bw::PixelBuffer&) {
-        got = target;
-    });
+    QObject::connect(&preview, &bw::ReductionPreview::Ready,
+                     [&got](int target, bool, const bw::PixelBuffer&) { got = target; });
     const int target = static_cast<int>(state.range(0));
     for (auto _ : state) {
         got = 0;

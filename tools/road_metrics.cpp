@@ -88,7 +88,8 @@ Means MeanDifference(const bw::PixelBuffer& a, const bw::PixelBuffer& b) {
         if (x == bw::BackgroundMarker || y == bw::BackgroundMarker) continue;
         const Lab lx = ToLab(x), ly = ToLab(y);
         m.de2000 += Ciede2000(lx, ly);
-        m.de76 += std::sqrt((lx.l - ly.l) * (lx.l - ly.l) + (lx.a - ly.a) * (lx.a - ly.a) + (lx.b - ly.b) * (lx.b - ly.b));
+        m.de76 +=
+            std::sqrt((lx.l - ly.l) * (lx.l - ly.l) + (lx.a - ly.a) * (lx.a - ly.a) + (lx.b - ly.b) * (lx.b - ly.b));
         ++stitches;
     }
     if (stitches > 0) {

@@ -156,8 +156,8 @@ int RunSize(Context& c) {
     if (c.args.size() != (bySide ? 2 : 3))
         return UsageError(QStringLiteral("size needs PERCENT IN OUT.bmp, or --width W or --height H with IN OUT.bmp"));
     int value = 0;
-    const QString given = bySide ? c.OptionValue(byWidth ? QStringLiteral("--width") : QStringLiteral("--height"))
-                                 : c.args[0];
+    const QString given =
+        bySide ? c.OptionValue(byWidth ? QStringLiteral("--width") : QStringLiteral("--height")) : c.args[0];
     if (!ParseInt(given, value))
         return UsageError(QStringLiteral("%1 must be a whole number, not \"%2\"")
                               .arg(bySide ? (byWidth ? QStringLiteral("--width") : QStringLiteral("--height"))
@@ -196,8 +196,11 @@ int RunSize(Context& c) {
                 .arg(w)
                 .arg(h));
     if (value < lowest || value > limits.highest)
-        return UsageError(
-            QStringLiteral("PERCENT must be %1..%2 for this %3 x %4 picture").arg(lowest).arg(limits.highest).arg(w).arg(h));
+        return UsageError(QStringLiteral("PERCENT must be %1..%2 for this %3 x %4 picture")
+                              .arg(lowest)
+                              .arg(limits.highest)
+                              .arg(w)
+                              .arg(h));
     const OpResult sized = AdjustSize(b.work, value);
     if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(input, sized.error));
     return WriteBmp(output, b.work.picture);

@@ -179,7 +179,7 @@ TEST(BwpicConvert, SizeAndAutoTakeAWidthOrAHeightInStitches) {
     };
     const Case cases[] = {
         {{QStringLiteral("--width"), QStringLiteral("100")}, 100, 75},
-        {{QStringLiteral("--height=80")}, 107, 80},  // 106.67
+        {{QStringLiteral("--height=80")}, 107, 80},   // 106.67
         {{QStringLiteral("--width=170")}, 170, 128},  // 127.5 goes to the even 128
         {{QStringLiteral("--width=400")}, 400, 300},  // the whole picture is no enlargement
         {{QStringLiteral("37")}, 148, 111},           // a percentage as before
@@ -215,7 +215,7 @@ TEST(BwpicConvert, FoldRemovesTheRareThreadsOfAPatternFile) {
     for (int y = 16; y <= 30; ++y)
         for (int x = 1; x <= 40; ++x) picture.At(x, y) = 0x1E1EC8;
     picture.At(5, 5) = picture.At(6, 5) = picture.At(20, 8) = 0x701010;  // three dark red stitches
-    picture.At(30, 25) = 0x10C010;                                        // one green
+    picture.At(30, 25) = 0x10C010;                                       // one green
     const QString in = Bmp(d, "in.bmp", picture);
     const QString uxs = d + QStringLiteral("/in.uxs"), folded = d + QStringLiteral("/folded.uxs");
     ASSERT_EQ(RunBwpic({QStringLiteral("convert"), in, uxs, QStringLiteral("--title=Rare")}).code, 0);
@@ -247,7 +247,8 @@ TEST(BwpicConvert, FoldRemovesTheRareThreadsOfAPatternFile) {
     EXPECT_EQ(r.out, QString());
     EXPECT_EQ(ThreadsIn(folded), 4);
 
-    r = RunBwpic({QStringLiteral("auto"), in, folded, QStringLiteral("--colours=8"), QStringLiteral("--min-stitches=5")});
+    r = RunBwpic(
+        {QStringLiteral("auto"), in, folded, QStringLiteral("--colours=8"), QStringLiteral("--min-stitches=5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(ThreadsIn(folded), 2);
 }

@@ -139,7 +139,7 @@ TEST(PatternSize, TypedSizesGiveTheOtherSideInProportionOrSayWhyNot) {
     };
     const Case cases[] = {
         {6000, 4000, 'w', 100, 100, 67, SizeProblem::None},  // a 6000 x 4000 photo at 100 stitches
-        {999, 666, 'w', 100, 100, 67, SizeProblem::None},          // 66.67 -> 67
+        {999, 666, 'w', 100, 100, 67, SizeProblem::None},    // 66.67 -> 67
         {999, 666, 'h', 80, 120, 80, SizeProblem::None},
         {400, 300, 'w', 150, 150, 112, SizeProblem::None},  // 112.5 -> 112, halves to even
         {400, 300, 'w', 170, 170, 128, SizeProblem::None},  // 127.5 -> 128
@@ -167,8 +167,8 @@ TEST(PatternSize, TypedSizesGiveTheOtherSideInProportionOrSayWhyNot) {
         bool cm;
         int stitches;
     };
-    const Length lengths[] = {{10, 14, false, 140}, {20, 14, true, 110},  // 110.2
-                              {18.1, 14, true, 100},                      // 99.76
+    const Length lengths[] = {{10, 14, false, 140},  {20, 14, true, 110},  // 110.2
+                              {18.1, 14, true, 100},                       // 99.76
                               {7.2, 10, false, 72},  {0, 14, true, 0},    {-3, 14, true, 0}};
     for (const Length& l : lengths)
         EXPECT_EQ(StitchesForLength(l.length, l.count, l.cm), l.stitches) << l.length << (l.cm ? " cm" : " in");

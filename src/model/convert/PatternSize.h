@@ -41,7 +41,6 @@ QString FinishedSizesText(const TextCatalog& catalog, NewSize size);
 // without pixels leaves the picture as it is and returns false.
 bool AdjustSize(PixelBuffer& picture, int percent);
 
-
 // Why a size typed in stitches cannot be made.
 enum class SizeProblem {
     None,

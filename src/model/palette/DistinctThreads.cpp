@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -460,12 +461,16 @@ private:
 // Every colour with a thread of its own (as many threads as colours): the assignment of least
 // total difference, each colour weighed by its stitches, so that a large area never gives up its
 // near thread for a small one (the Hungarian method with potentials, rows the colours, columns
-// the range). Returns per colour its range position.
+// the range). The difference is CIEDE2000 plus the plain CIELAB distance: CIEDE2000 alone
+// forgives a vivid thread for a dull colour (a brick red taken by a bright coral), which the
+// eye does not once the area is large. Returns per colour its range position.
 std::vector<int> AssignByArea(const Colours& h, const Range& r) {
     const std::size_t n = h.Size(), m = std::size_t(r.Size());
     std::vector<double> cost(n * m);
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < m; ++j) cost[i * m + j] = double(h.count[i]) * Ciede2000(h.lab[i], r.lab[j]);
+        for (std::size_t j = 0; j < m; ++j)
+            cost[i * m + j] = double(h.count[i]) *
+                              (Ciede2000(h.lab[i], r.lab[j]) + std::sqrt(double(LabDistance2(h.lab[i], r.lab[j]))));
     const double inf = std::numeric_limits<double>::infinity();
     // 1-based rows and columns; column 0 is the free start of each augmenting path.
     std::vector<double> u(n + 1, 0), v(m + 1, 0), least(m + 1);

@@ -98,8 +98,7 @@ OpResult FoldRareThreads(Work& work, const WorkEnv& env, int minStitches, std::v
             StepWork steps = work.Steps();
             QString why;
             if (!SaveStep(steps, false, true, &why)) {
-                OpResult r =
-                    OpResult::Failure(why.isEmpty() ? QStringLiteral("the step could not be written") : why);
+                OpResult r = OpResult::Failure(why.isEmpty() ? QStringLiteral("the step could not be written") : why);
                 r.stepNotWritten = true;
                 return r;
             }
@@ -118,13 +117,15 @@ OpResult FoldRareThreads(Work& work, const WorkEnv& env, int minStitches, std::v
         const int count = std::clamp<int>(work.pattern.ColourCount, 0, MaxThreads);
         auto textOf = [](const ThreadRecord& e) { return e.Reference + QLatin1Char('\t') + e.Name; };
         for (const FoldedThread& f : going) {
-            if (f.record < 1 || f.into < 1 || std::size_t(f.into) > items.size() || std::size_t(f.record) > items.size())
+            if (f.record < 1 || f.into < 1 || std::size_t(f.into) > items.size() ||
+                std::size_t(f.record) > items.size())
                 continue;
             const QString& goingText = items[std::size_t(f.record - 1)].text;
             const QString& intoText = items[std::size_t(f.into - 1)].text;
             const ThreadRecord* into = nullptr;
             for (int i = 0; i < count && !into; ++i)
-                if (textOf(work.pattern.Threads[std::size_t(i)]) == intoText) into = &work.pattern.Threads[std::size_t(i)];
+                if (textOf(work.pattern.Threads[std::size_t(i)]) == intoText)
+                    into = &work.pattern.Threads[std::size_t(i)];
             if (!into) continue;
             const ThreadRecord thread = *into;
             for (int i = 0; i < count; ++i) {

@@ -106,7 +106,9 @@ Convertible CountForConversion(Work& work, const Progress& progress = {});
 // read or written but the step. Refused (nothing touched, no step) when the picture is larger than MaxPatternSide,
 // when `n` is outside 1..min(MaxThreads, the range's threads of distinct colour), or when the
 // picture has fewer than `n` colours. The isolated stitch removal may take a thread's last
-// stitches; `threads` then says how many are left.
+// stitches; `threads` then says how many are left. While the picture is still as the last colour
+// reduction of this work left it and `n` is its colour count, the threads are chosen against the
+// picture before the reduction (as the batch road does), with the reduction's removal flags.
 struct ThreadsOutcome {
     OpResult op;
     ColourLookup lookup;        // for ConvertToThreads
@@ -118,6 +120,9 @@ struct ThreadsOutcome {
 };
 ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags,
                                const Progress& progress = {});
+// The picture ReduceToThreads would make with `n` threads (flags 0), on a copy: the conversion
+// dialog's preview. The work is not touched.
+PixelBuffer DistinctThreadsPreview(const Work& work, const LoadedPalette& palette, int n);
 
 // Convert to pattern, once the pattern state holds the threads and `lookup` ties the colours to
 // them: records the step, repaints the picture in thread colours counting the stitches, records

@@ -1,12 +1,14 @@
 #include "ui/dialogs/PtnColors.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -161,10 +163,10 @@ void PtnColors::ShowPreview(int target, bool grey, const PixelBuffer& picture) {
     }
     // Fitted into the box: a picture smaller than it is enlarged stitch by stitch.
     const QSize box = cPrv->size();
-    const QImage shown = image.scaled(box, Qt::KeepAspectRatio,
-                                      image.width() < box.width() && image.height() < box.height()
-                                          ? Qt::FastTransformation
-                                          : Qt::SmoothTransformation);
+    const QImage shown =
+        image.scaled(box, Qt::KeepAspectRatio,
+                     image.width() < box.width() && image.height() < box.height() ? Qt::FastTransformation
+                                                                                  : Qt::SmoothTransformation);
     cPrv->setPixmap(QPixmap::fromImage(shown));
     previewTarget_ = target;
     const bool current = target == cSld->value() && grey == cOpt[0]->isChecked();

@@ -31,8 +31,8 @@ public:
     std::array<QCheckBox*, 3> cOpt{};
     std::array<QLabel*, 3> eOpt{};
     std::array<QPushButton*, 2> cBtn{};
-    QSpinBox* cNum = nullptr;  // the number, beside the slider
-    QLabel* cPrv = nullptr;    // the preview
+    QSpinBox* cNum = nullptr;   // the number, beside the slider
+    QLabel* cPrv = nullptr;     // the preview
     QLabel* cPrvLgd = nullptr;  // its title, or what it waits for
 
     // The number the shown preview was reduced to; 0 while none is shown.

@@ -1,10 +1,12 @@
 #include "ui/dialogs/PtnFold.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>

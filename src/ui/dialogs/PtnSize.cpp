@@ -1,5 +1,7 @@
 #include "ui/dialogs/PtnSize.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFontMetrics>
@@ -18,11 +20,11 @@
 namespace bw {
 namespace {
 
-constexpr double ClientWidth = 6345, ClientHeight = 5550;
+constexpr double ClientWidth = 6345, ClientHeight = 5850;
 constexpr double SliderTop = 900, SliderWidth = 6030, SliderHeight = 255;
 // The rows of boxes under the slider, the reason under them, then the size lines.
 constexpr double StitchRowTop = 1380, FinishedRowTop = 1800, WhyTop = 2200, LinesTop = 2520;
-constexpr double RowHeight = 315, ButtonTop = 5010;
+constexpr double RowHeight = 315, ButtonTop = 5310;
 
 }  // namespace
 

@@ -38,8 +38,7 @@ void PictureCommands::AdjustSize() {
     frame_.Window().update();
     if (percent <= 0) return;
     // The exact size the dialog showed: the slider's own, or the one typed.
-    frame_.RunPictureCommand(StepFirst::ByOperation,
-                             [&] { return bw::AdjustSizeTo(s.work, size.width, size.height); });
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return bw::AdjustSizeTo(s.work, size.width, size.height); });
 }
 
 void PictureCommands::ReduceColours() {
@@ -74,8 +73,7 @@ void PictureCommands::ReduceColours() {
     if (result.isolatedRate > IsolatedRateWorthTelling)
         ShowMessage(ctx, &frame_.Window(), MsgColoursReduced, FormatRounded(result.isolatedRate, 1),
                     QString::number(target));
-    else
-        ShowMessage(ctx, &frame_.Window(), MsgIsolatedReplaced, QString::number(result.stitchesReplaced));
+    else ShowMessage(ctx, &frame_.Window(), MsgIsolatedReplaced, QString::number(result.stitchesReplaced));
 }
 
 void PictureCommands::ConvertToPattern() {

@@ -2,19 +2,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <random>
 
 #include "base/Version.h"
@@ -143,16 +143,16 @@ TEST(ConvertWindows, AdjustSizeMakesExactlyTheSizeTyped) {
         const char* text;
         bool inches;
         int fabric;
-        int w, h;      // the size Apply makes; 0: refused
-        int percent;   // where the slider goes
+        int w, h;     // the size Apply makes; 0: refused
+        int percent;  // where the slider goes
         const char* why;
     };
     const Case cases[] = {
         {0, "100", false, 14, 100, 75, 25, ""},
-        {1, "80", false, 14, 107, 80, 27, ""},       // 106.67
-        {0, "170", false, 14, 170, 128, 43, ""},     // 127.5 to the even 128
-        {2, "18.1", false, 14, 100, 75, 25, ""},     // 18.1 cm on 14-count: 99.8 stitches
-        {3, "5", true, 18, 120, 90, 30, ""},         // 5 in on 18-count
+        {1, "80", false, 14, 107, 80, 27, ""},    // 106.67
+        {0, "170", false, 14, 170, 128, 43, ""},  // 127.5 to the even 128
+        {2, "18.1", false, 14, 100, 75, 25, ""},  // 18.1 cm on 14-count: 99.8 stitches
+        {3, "5", true, 18, 120, 90, 30, ""},      // 5 in on 18-count
         {0, "401", false, 14, 0, 0, 0, "Larger than the picture (400 \u00D7 300)"},
         {0, "0", false, 14, 0, 0, 0, "A side of 0 stitches"},
         {1, "", false, 14, 0, 0, 0, "A side of 0 stitches"},
@@ -172,8 +172,8 @@ TEST(ConvertWindows, AdjustSizeMakesExactlyTheSizeTyped) {
                 // The boxes show the size, the lines below it too.
                 EXPECT_EQ(d.cTxt[0]->text(), QString::number(c.w));
                 EXPECT_EQ(d.cTxt[1]->text(), QString::number(c.h));
-                EXPECT_TRUE(d.cLgd[1]->text().startsWith(
-                    QStringLiteral(u"New size: %1 × %2 stitches").arg(c.w).arg(c.h)));
+                EXPECT_TRUE(
+                    d.cLgd[1]->text().startsWith(QStringLiteral(u"New size: %1 × %2 stitches").arg(c.w).arg(c.h)));
             }
             d.cBtn[1]->click();
             if (d.result() == 0) d.cBtn[0]->click();  // a refused size: Apply did nothing
@@ -291,7 +291,8 @@ TEST(ConvertWindows, FoldRareThreadsListsThemFoldsThemAndUndoes) {
         EXPECT_TRUE(d.cLgd[2]->text().startsWith(QStringLiteral("2 threads go")));
         d.cNum->setValue(2);
         ASSERT_EQ(d.cLst->count(), 1);
-        EXPECT_TRUE(d.cLst->item(0)->text().contains(QStringLiteral("(1 stitch) into"))) << d.cLst->item(0)->text().toStdString();
+        EXPECT_TRUE(d.cLst->item(0)->text().contains(QStringLiteral("(1 stitch) into")))
+            << d.cLst->item(0)->text().toStdString();
         d.cNum->setValue(1);
         EXPECT_EQ(d.cLst->count(), 0);
         EXPECT_FALSE(d.cBtn[1]->isEnabled());
