@@ -1,8 +1,10 @@
 // Measures how close the threads of a pattern, and of another tool's remapped picture, come to
 // the photo they were made from: the photo is shrunk to the pattern's size with the exact box
-// filter, and the mean CIEDE2000 colour difference per stitch is printed for each.
-// Used by bench/auto_vs_imagemagick.sh.
-// Usage: road_metrics PHOTO PATTERN.uxs [OTHER.png ...]
+// filter, and the mean CIEDE2000 and CIE76 colour differences per stitch are printed for each
+// (bare fabric, in either, is no stitch and not counted). --picture=OUT.png also writes the
+// pattern's stitches in their thread colours, one pixel a stitch, for looking at.
+// Used by bench/auto_vs_imagemagick.sh and bench/distinct_threads.sh.
+// Usage: road_metrics [--picture=OUT.png] PHOTO PATTERN.uxs [OTHER.png ...]
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -74,19 +76,38 @@ double Ciede2000(const Lab& x, const Lab& y) {
     return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dH / sh, 2) + rt * (dc / sc) * (dH / sh));
 }
 
-double MeanDifference(const bw::PixelBuffer& a, const bw::PixelBuffer& b) {
-    double sum = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += Ciede2000(ToLab(a.pixels[i]), ToLab(b.pixels[i]));
-    return sum / static_cast<double>(a.pixels.size());
+struct Means {
+    double de2000 = 0, de76 = 0;
+};
+
+Means MeanDifference(const bw::PixelBuffer& a, const bw::PixelBuffer& b) {
+    Means m;
+    std::size_t stitches = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const bw::PixelColour x = a.pixels[i] & 0xFFFFFF, y = b.pixels[i] & 0xFFFFFF;
+        if (x == bw::BackgroundMarker || y == bw::BackgroundMarker) continue;
+        const Lab lx = ToLab(x), ly = ToLab(y);
+        m.de2000 += Ciede2000(lx, ly);
+        m.de76 +=
+            std::sqrt((lx.l - ly.l) * (lx.l - ly.l) + (lx.a - ly.a) * (lx.a - ly.a) + (lx.b - ly.b) * (lx.b - ly.b));
+        ++stitches;
+    }
+    if (stitches > 0) {
+        m.de2000 /= static_cast<double>(stitches);
+        m.de76 /= static_cast<double>(stitches);
+    }
+    return m;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    QString picturePath;
+    if (!args.isEmpty() && args[0].startsWith(QLatin1String("--picture="))) picturePath = args.takeFirst().mid(10);
     if (args.size() < 2) {
-        std::fputs("usage: road_metrics PHOTO PATTERN.uxs [OTHER.png ...]\n", stderr);
+        std::fputs("usage: road_metrics [--picture=OUT.png] PHOTO PATTERN.uxs [OTHER.png ...]\n", stderr);
         return 2;
     }
     QFile file(args[1]);
@@ -109,8 +130,17 @@ int main(int argc, char** argv) {
                                 ? bw::BackgroundMarker
                                 : bw::SwapRedBlue(static_cast<std::uint32_t>(pattern.threads[t].Colours[0])) & 0xFFFFFF;
     }
-    std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[1]), pattern.width, pattern.height,
-                MeanDifference(reference, threads));
+    if (!picturePath.isEmpty()) {
+        QImage image(threads.width, threads.height, QImage::Format_RGB32);
+        for (int y = 0; y < threads.height; ++y)
+            for (int x = 0; x < threads.width; ++x) {
+                const bw::PixelColour c = threads.At(x + 1, y + 1);
+                image.setPixel(x, y, c == bw::BackgroundMarker ? 0xFFE8E4D8u : 0xFF000000u | c);
+            }
+        image.save(picturePath);
+    }
+    const Means m = MeanDifference(reference, threads);
+    std::printf("%s\t%dx%d\t%.3f\t%.3f\n", qPrintable(args[1]), pattern.width, pattern.height, m.de2000, m.de76);
     for (qsizetype k = 2; k < args.size(); ++k) {
         bw::PixelBuffer other = bw::ImageToPixels(QImage(args[k]));
         if (other.width != reference.width || other.height != reference.height) {
@@ -118,8 +148,8 @@ int main(int argc, char** argv) {
                          other.height);
             return 1;
         }
-        std::printf("%s\t%dx%d\t%.3f\n", qPrintable(args[k]), other.width, other.height,
-                    MeanDifference(reference, other));
+        const Means o = MeanDifference(reference, other);
+        std::printf("%s\t%dx%d\t%.3f\t%.3f\n", qPrintable(args[k]), other.width, other.height, o.de2000, o.de76);
     }
     return 0;
 }

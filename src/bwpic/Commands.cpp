@@ -107,6 +107,7 @@ int RunConvert(Context& c);
 int RunAuto(Context& c);
 int RunPalette(Context& c);
 int RunInfo(Context& c);
+int RunFold(Context& c);
 // PreparationCommands.cpp
 int RunEffect(Context& c);
 int RunRotate(Context& c);
@@ -158,11 +159,13 @@ const std::vector<Command>& Commands() {
          {},
          RunMirror},
         {"size",
-         "size PERCENT IN OUT.bmp",
-         "Adjust size: shrinks the picture IN to PERCENT of its size with the area-averaging\n"
-         "filter and writes OUT.bmp. PERCENT must lie in the range the size dialog allows for\n"
-         "this picture (the longer side at most 999 and at least 10 stitches).",
-         {},
+         "size (PERCENT | --width W | --height H) IN OUT.bmp",
+         "Adjust size: shrinks the picture IN with the area-averaging filter and writes OUT.bmp:\n"
+         "to PERCENT of its size, which must lie in the range the size dialog allows for this\n"
+         "picture (the longer side at most 999 and at least 10 stitches), or to exactly W (or H)\n"
+         "stitches with the other side in proportion (rounded to the nearest, at least 1). A\n"
+         "size of 0, past 999 or larger than the picture is refused and nothing is written.",
+         {{"--width", true}, {"--height", true}},
          RunSize},
         {"background",
          "background MODE SHAPE COORDS IN OUT.bmp",
@@ -203,9 +206,10 @@ const std::vector<Command>& Commands() {
           {"--notes", true}},
          RunConvert},
         {"auto",
-         "auto IN OUT.uxs [--max-side S] [--colours N | --threads N] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp] [--fast]",
+         "auto IN OUT.uxs [--max-side S | --width W | --height H] [--colours N | --threads N] [--min-stitches K] [--grey] [--singles] [--doubles] [--palette CODE] [--project OUT.bwp] [--fast]",
          "The whole road: shrinks IN so that its longer side is exactly S stitches (default 100;\n"
-         "a smaller picture keeps its size) with the area-averaging filter, reduces it to N\n"
+         "a smaller picture keeps its size), or its width exactly W or its height exactly H with\n"
+         "the other side in proportion, with the area-averaging filter, reduces it to N\n"
          "colours (default 30), removes isolated stitches as asked, converts it to the threads\n"
          "of CODE (default DMC) and writes OUT.uxs, and with --project the project as well.\n"
          "With --threads N (1..255) the picture goes straight to exactly N distinct threads,\n"
@@ -213,8 +217,13 @@ const std::vector<Command>& Commands() {
          "removing isolated stitches may take a thread's last stitches). The picture is decoded\n"
          "whole and shrunk as Adjust size does, so the result is the windows' own; --fast decodes\n"
          "a large JPEG at a reduced scale first, quicker with slightly different pixels. With\n"
-         "--project the history starts at the picture as opened.",
+         "--min-stitches K (1..100) every thread with fewer than K stitches is folded into its\n"
+         "nearest remaining thread (CIEDE2000) at the end. With --project the history starts at\n"
+         "the picture as opened.",
          {{"--max-side", true},
+          {"--width", true},
+          {"--height", true},
+          {"--min-stitches", true},
           {"--colours", true},
           {"--threads", true},
           {"--grey"},
@@ -224,6 +233,14 @@ const std::vector<Command>& Commands() {
           {"--project", true},
           {"--fast"}},
          RunAuto},
+        {"fold",
+         "fold K IN.uxs OUT.uxs",
+         "Fold rare threads: every thread of the pattern file IN.uxs with fewer than K stitches\n"
+         "(1..100) gives its stitches to the remaining thread nearest to it (CIEDE2000); writes\n"
+         "OUT.uxs with the texts and the other threads kept, and prints each thread that went:\n"
+         "reference TAB name TAB its stitches. A pattern without such threads is written as it is.",
+         {},
+         RunFold},
         {"palette",
          "palette CODE",
          "Prints the thread palette CODE, one thread a line: reference TAB name TAB RRGGBB.",

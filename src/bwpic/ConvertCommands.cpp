@@ -150,32 +150,60 @@ bool ReadJob(const Context& c, PatternJob& job, int& code) {
 }  // namespace
 
 int RunSize(Context& c) {
-    if (c.args.size() != 3) return UsageError(QStringLiteral("size needs PERCENT IN OUT.bmp"));
-    int percent = 0;
-    if (!ParseInt(c.args[0], percent))
-        return UsageError(QStringLiteral("PERCENT must be a whole number, not \"%1\"").arg(c.args[0]));
+    const bool byWidth = c.HasOption(QStringLiteral("--width")), byHeight = c.HasOption(QStringLiteral("--height"));
+    if (byWidth && byHeight) return UsageError(QStringLiteral("give --width or --height, not both"));
+    const bool bySide = byWidth || byHeight;
+    if (c.args.size() != (bySide ? 2 : 3))
+        return UsageError(QStringLiteral("size needs PERCENT IN OUT.bmp, or --width W or --height H with IN OUT.bmp"));
+    int value = 0;
+    const QString given =
+        bySide ? c.OptionValue(byWidth ? QStringLiteral("--width") : QStringLiteral("--height")) : c.args[0];
+    if (!ParseInt(given, value))
+        return UsageError(QStringLiteral("%1 must be a whole number, not \"%2\"")
+                              .arg(bySide ? (byWidth ? QStringLiteral("--width") : QStringLiteral("--height"))
+                                          : QStringLiteral("PERCENT"),
+                                   given));
+    const QString& input = c.args[bySide ? 0 : 1];
+    const QString& output = c.args[bySide ? 1 : 2];
     PixelBuffer picture;
     int code = 0;
-    if (!Load(c.args[1], picture, code)) return code;
-    const SizeLimits limits = PatternSizeLimits(picture.width, picture.height);
+    if (!Load(input, picture, code)) return code;
+    Batch b(c, false);
+    const int w = picture.width, h = picture.height;
+    b.work.picture = std::move(picture);
+    if (bySide) {
+        const SizeChoice choice = byWidth ? SizeForWidth(w, h, value) : SizeForHeight(w, h, value);
+        if (!choice.Ok()) {
+            const int most = byWidth ? std::min(w, MaxPatternSide * w / std::max(w, h))
+                                     : std::min(h, MaxPatternSide * h / std::max(w, h));
+            return UsageError(QStringLiteral("%1 must be 1..%2 for this %3 x %4 picture (%5)")
+                                  .arg(byWidth ? QStringLiteral("--width") : QStringLiteral("--height"))
+                                  .arg(std::max(1, most))
+                                  .arg(w)
+                                  .arg(h)
+                                  .arg(SizeProblemText(b.texts, choice.problem, w, h)));
+        }
+        const OpResult sized = AdjustSizeTo(b.work, choice.size.width, choice.size.height);
+        if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(input, sized.error));
+        return WriteBmp(output, b.work.picture);
+    }
+    const SizeLimits limits = PatternSizeLimits(w, h);
     const int lowest = std::max(limits.lowest, 1);
     if (limits.lowest == 0)
         return UsageError(
             QStringLiteral("%1 is %2 x %3 pixels: too small to size (a pattern keeps at least 10 stitches a side)")
-                .arg(c.args[1])
-                .arg(picture.width)
-                .arg(picture.height));
-    if (percent < lowest || percent > limits.highest)
+                .arg(input)
+                .arg(w)
+                .arg(h));
+    if (value < lowest || value > limits.highest)
         return UsageError(QStringLiteral("PERCENT must be %1..%2 for this %3 x %4 picture")
                               .arg(lowest)
                               .arg(limits.highest)
-                              .arg(picture.width)
-                              .arg(picture.height));
-    Batch b(c, false);
-    b.work.picture = std::move(picture);
-    const OpResult sized = AdjustSize(b.work, percent);
-    if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[1], sized.error));
-    return WriteBmp(c.args[2], b.work.picture);
+                              .arg(w)
+                              .arg(h));
+    const OpResult sized = AdjustSize(b.work, value);
+    if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(input, sized.error));
+    return WriteBmp(output, b.work.picture);
 }
 
 int RunReduce(Context& c) {
@@ -274,6 +302,22 @@ int RunAuto(Context& c) {
     if (c.HasOption(QStringLiteral("--colours")) && (!ParseInt(c.OptionValue(QStringLiteral("--colours")), colours) ||
                                                      colours < MinTargetColours || colours > MaxTargetColours))
         return UsageError(QStringLiteral("--colours must be %1..%2").arg(MinTargetColours).arg(MaxTargetColours));
+    // The size: the longer side, or one side exactly with the other in proportion.
+    int width = 0, height = 0;
+    const int sides = int(c.HasOption(QStringLiteral("--max-side"))) + int(c.HasOption(QStringLiteral("--width"))) +
+                      int(c.HasOption(QStringLiteral("--height")));
+    if (sides > 1) return UsageError(QStringLiteral("give one of --max-side, --width and --height"));
+    if (c.HasOption(QStringLiteral("--width")) &&
+        (!ParseInt(c.OptionValue(QStringLiteral("--width")), width) || width < 1 || width > MaxPatternSide))
+        return UsageError(QStringLiteral("--width must be 1..%1").arg(MaxPatternSide));
+    if (c.HasOption(QStringLiteral("--height")) &&
+        (!ParseInt(c.OptionValue(QStringLiteral("--height")), height) || height < 1 || height > MaxPatternSide))
+        return UsageError(QStringLiteral("--height must be 1..%1").arg(MaxPatternSide));
+    int minStitches = 0;
+    if (c.HasOption(QStringLiteral("--min-stitches")) &&
+        (!ParseInt(c.OptionValue(QStringLiteral("--min-stitches")), minStitches) || minStitches < MinFoldStitches ||
+         minStitches > MaxFoldStitches))
+        return UsageError(QStringLiteral("--min-stitches must be %1..%2").arg(MinFoldStitches).arg(MaxFoldStitches));
     int threads = 0;
     if (c.HasOption(QStringLiteral("--threads"))) {
         if (c.HasOption(QStringLiteral("--colours")))
@@ -310,20 +354,49 @@ int RunAuto(Context& c) {
     // The history starts at the picture as opened; the information takes no defaults but the title.
     TakeNewPicture(b.work, std::move(picture), PictureSource::File);
     b.work.infoDefaults = false;
-    const NewSize size = FitLongerSide(b.work.picture.width, b.work.picture.height, maxSide);
-    if (size.width != b.work.picture.width || size.height != b.work.picture.height) {
+    const int w = b.work.picture.width, h = b.work.picture.height;
+    NewSize size = FitLongerSide(w, h, maxSide);
+    if (width > 0 || height > 0) {
+        // One side exactly; a picture already smaller keeps its size, as with --max-side.
+        const SizeChoice choice = width > 0 ? SizeForWidth(w, h, width) : SizeForHeight(w, h, height);
+        if (choice.problem == SizeProblem::LargerThanPicture && std::max(w, h) <= MaxPatternSide) size = {w, h};
+        else if (!choice.Ok())
+            return Fail(QStringLiteral("%1: %2").arg(c.args[0], SizeProblemText(b.texts, choice.problem, w, h)));
+        else size = choice.size;
+    }
+    if (size.width != w || size.height != h) {
         const OpResult sized = ResizeTo(b.work, size.width, size.height);
         if (!sized.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], sized.error));
     }
     if (threads > 0) {
         if (int rc = ConvertDistinct(b, c.programFolder, job, c.args[0], threads, RemovalFlags(c))) return rc;
-        return WriteOutputs(b, c.args[1], project);
+    } else {
+        const ReduceOutcome reduced = ReduceColours(b.work, b.env, colours, c.HasOption(QStringLiteral("--grey")),
+                                                    RemovalFlags(c), {}, LinkedConverter);
+        if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], reduced.op.error));
+        if (int rc = Convert(b, c.programFolder, job, c.args[0])) return rc;
     }
-    const ReduceOutcome reduced = ReduceColours(b.work, b.env, colours, c.HasOption(QStringLiteral("--grey")),
-                                                RemovalFlags(c), {}, LinkedConverter);
-    if (!reduced.op.Ok()) return Fail(QStringLiteral("%1: %2").arg(c.args[0], reduced.op.error));
-    if (int rc = Convert(b, c.programFolder, job, c.args[0])) return rc;
+    if (minStitches > 0) {
+        const OpResult folded = FoldRareThreads(b.work, b.env, minStitches);
+        // Nothing to fold is no failure of the road.
+        if (folded.status == OpResult::Failed) return Fail(QStringLiteral("%1: %2").arg(c.args[0], folded.error));
+    }
     return WriteOutputs(b, c.args[1], project);
+}
+
+int RunFold(Context& c) {
+    if (c.args.size() != 3) return UsageError(QStringLiteral("fold needs K IN.uxs OUT.uxs"));
+    int k = 0;
+    if (!ParseInt(c.args[0], k) || k < MinFoldStitches || k > MaxFoldStitches)
+        return UsageError(
+            QStringLiteral("K must be %1..%2, not \"%3\"").arg(MinFoldStitches).arg(MaxFoldStitches).arg(c.args[0]));
+    Batch b(c, false);
+    std::vector<FoldedThread> folded;
+    const OpResult result = FoldPatternFile(b.env, k, c.args[1], c.args[2], &folded);
+    if (!result.Ok()) return Fail(result.error);
+    for (const FoldedThread& f : folded)
+        Print(QStringLiteral("%1\t%2\t%3 stitches").arg(f.reference, f.name, QString::number(f.stitches)));
+    return 0;
 }
 
 int RunPalette(Context& c) {

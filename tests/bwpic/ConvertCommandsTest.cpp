@@ -3,7 +3,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "model/pattern/PatternFile.h"
 #include "support/Pictures.h"
@@ -116,6 +118,21 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
     const Case cases[] = {
         {{QStringLiteral("size"), QStringLiteral("2"), small, out}, 2},  // allowed: 34..100
         {{QStringLiteral("size"), QStringLiteral("x"), small, out}, 2},
+        {{QStringLiteral("size"), QStringLiteral("--width"), QStringLiteral("0"), small, out}, 2},
+        {{QStringLiteral("size"), QStringLiteral("--width"), QStringLiteral("31"), small, out}, 2},  // 30 wide
+        {{QStringLiteral("size"), QStringLiteral("--height=21"), small, out}, 2},
+        {{QStringLiteral("size"), QStringLiteral("--width=1000"), wide, out}, 2},  // past 999
+        {{QStringLiteral("size"), QStringLiteral("--width=10"), QStringLiteral("--height=10"), small, out}, 2},
+        {{QStringLiteral("size"), QStringLiteral("--width=x"), small, out}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--width"), QStringLiteral("0")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--height=1000")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--width=20"), QStringLiteral("--max-side=20")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--min-stitches=0")}, 2},
+        {{QStringLiteral("auto"), small, out, QStringLiteral("--min-stitches=101")}, 2},
+        {{QStringLiteral("fold"), QStringLiteral("0"), small, out}, 2},
+        {{QStringLiteral("fold"), QStringLiteral("101"), small, out}, 2},
+        {{QStringLiteral("fold"), QStringLiteral("5"), small, out}, 1},  // not a pattern file
+        {{QStringLiteral("fold"), QStringLiteral("5"), d + QStringLiteral("/none.uxs"), out}, 1},
         {{QStringLiteral("reduce"), QStringLiteral("2"), small, out}, 2},
         {{QStringLiteral("reduce"), QStringLiteral("256"), small, out}, 2},
         {{QStringLiteral("isolated"), QStringLiteral("triples"), small, out}, 2},
@@ -146,6 +163,94 @@ TEST(BwpicConvert, BadInputIsRefusedAndWritesNothing) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("bwpic: "))) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+int ThreadsIn(const QString& uxs);
+
+// Sizes typed in stitches: the side given exactly, the other in proportion; auto takes them too.
+TEST(BwpicConvert, SizeAndAutoTakeAWidthOrAHeightInStitches) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    const QString in = Bmp(d, "in.bmp", Bands(400, 300, 40));
+    const QString out = d + QStringLiteral("/sized.bmp");
+    struct Case {
+        QStringList args;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--width"), QStringLiteral("100")}, 100, 75},
+        {{QStringLiteral("--height=80")}, 107, 80},   // 106.67
+        {{QStringLiteral("--width=170")}, 170, 128},  // 127.5 goes to the even 128
+        {{QStringLiteral("--width=400")}, 400, 300},  // the whole picture is no enlargement
+        {{QStringLiteral("37")}, 148, 111},           // a percentage as before
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = RunBwpic(QStringList{QStringLiteral("size")} + c.args + QStringList{in, out});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const PixelBuffer p = ReadBmp(out);
+        EXPECT_EQ(p.width, c.w) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(p.height, c.h) << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+    // The refusal names the range.
+    const CommandResult r = RunBwpic({QStringLiteral("size"), QStringLiteral("--width=401"), in, out});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1..400"))) << r.err.toStdString();
+
+    const QString uxs = d + QStringLiteral("/auto.uxs");
+    for (const auto& [option, w, h] : {std::tuple{"--width=120", 120, 90}, std::tuple{"--height=45", 60, 45}}) {
+        const CommandResult a = RunBwpic({QStringLiteral("auto"), in, uxs, QLatin1String(option)});
+        ASSERT_EQ(a.code, 0) << a.err.toStdString();
+        PatternFileContents f;
+        ASSERT_TRUE(ParsePatternFile(ReadFile(uxs), f));
+        EXPECT_EQ(f.width, w) << option;
+        EXPECT_EQ(f.height, h) << option;
+    }
+}
+
+// Fold rare threads on pattern files and at the end of auto.
+TEST(BwpicConvert, FoldRemovesTheRareThreadsOfAPatternFile) {
+    TestEnvironment env;
+    const QString d = env.Root();
+    PixelBuffer picture(40, 30, 0xC81E1E);
+    for (int y = 16; y <= 30; ++y)
+        for (int x = 1; x <= 40; ++x) picture.At(x, y) = 0x1E1EC8;
+    picture.At(5, 5) = picture.At(6, 5) = picture.At(20, 8) = 0x701010;  // three dark red stitches
+    picture.At(30, 25) = 0x10C010;                                       // one green
+    const QString in = Bmp(d, "in.bmp", picture);
+    const QString uxs = d + QStringLiteral("/in.uxs"), folded = d + QStringLiteral("/folded.uxs");
+    ASSERT_EQ(RunBwpic({QStringLiteral("convert"), in, uxs, QStringLiteral("--title=Rare")}).code, 0);
+    ASSERT_EQ(ThreadsIn(uxs), 4);
+
+    CommandResult r = RunBwpic({QStringLiteral("fold"), QStringLiteral("2"), uxs, folded});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 1);  // the green goes
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\t1 stitches"))) << r.out.toStdString();
+    EXPECT_EQ(ThreadsIn(folded), 3);
+
+    r = RunBwpic({QStringLiteral("fold"), QStringLiteral("5"), uxs, folded});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    PatternFileContents f;
+    ASSERT_TRUE(ParsePatternFile(ReadFile(folded), f));
+    ASSERT_EQ(f.threads.size(), 3u);
+    EXPECT_EQ(f.texts[2], QStringLiteral("Rare"));
+    std::vector<int> stitches(f.threads.size(), 0);
+    for (const StitchCell& cell : f.cells) ++stitches[cell.b[0]];
+    std::sort(stitches.begin() + 1, stitches.end());
+    // The dark red went to the red, the green to whichever is nearer; no stitch was lost.
+    EXPECT_EQ(stitches[0], 0);
+    EXPECT_EQ(stitches[1] + stitches[2], 1200);
+    EXPECT_GE(stitches[2], 600);
+
+    // Nothing rare: the pattern is written as it is.
+    r = RunBwpic({QStringLiteral("fold"), QStringLiteral("1"), uxs, folded});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(ThreadsIn(folded), 4);
+
+    r = RunBwpic(
+        {QStringLiteral("auto"), in, folded, QStringLiteral("--colours=8"), QStringLiteral("--min-stitches=5")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ThreadsIn(folded), 2);
 }
 
 int ThreadsIn(const QString& uxs) {

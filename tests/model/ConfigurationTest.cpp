@@ -94,6 +94,13 @@ const KeyCase KeyCases[] = {
     {"BestComp=YES\nCurrStep=YES\nSvFramed=YES\nConvPrev=YES\nMaximize=YES",
      [](Settings& s) { s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = s.maximized = true; }},
     {"ConvDist=YES", [](Settings& s) { s.conversionDistinct = true; }},
+    {"RedColrs=24\nFoldMinS=300\nSizeFbrc=18\nSizeInch=YES",
+     [](Settings& s) {
+         s.reduceTarget = 24;
+         s.foldStitches = 100;  // kept in range
+         s.sizeFabric = 18;
+         s.sizeInches = true;
+     }},
     {"InColour=YES\rCtlFocus=YES\rPlaySnds=YES\rStayOpen=YES\rShowGrid=NO\rRealView=NO\rMgnGlass=NO",
      [](Settings& s) {
          s.inColour = s.controlFocus = s.playSounds = s.stayOpen = true;
@@ -229,6 +236,10 @@ TEST(Configuration, WrittenInTheFixedOrder) {
         "DefltPal=\"DMC\"\r\n"
         "ConvPrev=NO\r\n"
         "ConvDist=NO\r\n"
+        "RedColrs=0\r\n"
+        "FoldMinS=5\r\n"
+        "SizeFbrc=14\r\n"
+        "SizeInch=NO\r\n"
         "Maximize=NO\r\n"
         "WindowSz=\"-120;300;10000;7000\"\r\n"
         "\r\n"

@@ -89,6 +89,24 @@ TEST(DistinctThreads, APictureOfThreadColoursKeepsThem) {
     EXPECT_EQ(out.meanDifference, 0.0);
 }
 
+// One thread a colour: two colours whose nearest thread is the same one, the first on a large
+// area and the second on a few stitches. The large area keeps the near thread; the few stitches
+// take another.
+TEST(DistinctThreads, ALargeAreaKeepsItsNearestThreadWhenColoursMustDiffer) {
+    const PixelColour salmon = 0xBF2D2D;  // DMC 347, Very Dark Salmon
+    for (const bool largeFirst : {true, false}) {
+        PixelBuffer p(40, 20, largeFirst ? 0xC1302B : 0xBD2B2F);
+        const PixelColour few = largeFirst ? 0xBD2B2F : 0xC1302B;
+        for (int x = 1; x <= 6; ++x) p.At(x, 1) = few;
+        const PixelColour large = p.At(40, 20);
+        DistinctThreads out;
+        ASSERT_EQ(ReduceToDistinctThreads(p, Dmc(), 2, out), DistinctProblem::None);
+        EXPECT_EQ(p.At(40, 20), salmon) << std::hex << large;
+        EXPECT_NE(p.At(1, 1), salmon);
+        EXPECT_EQ(Colours(p).size(), 2u);
+    }
+}
+
 TEST(DistinctThreads, ACountThePictureOrTheRangeCannotGiveIsRefused) {
     const int most = DistinctThreadColours(Dmc());
     EXPECT_LE(most, Dmc().Count());

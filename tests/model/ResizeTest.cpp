@@ -126,3 +126,54 @@ TEST(BoxResize, TheLongerSideFitsExactly) {
         EXPECT_EQ(s.height, c.nh) << c.w << "x" << c.h;
     }
 }
+
+// Sizes typed in the size dialog and given to bwpic size: a width, a height or a finished size
+// on a fabric, each giving the other side in proportion (nearest, at least 1) or a refusal.
+TEST(PatternSize, TypedSizesGiveTheOtherSideInProportionOrSayWhyNot) {
+    struct Case {
+        int w, h;
+        char side;  // 'w' width, 'h' height
+        int value;
+        int nw, nh;
+        SizeProblem problem;
+    };
+    const Case cases[] = {
+        {6000, 4000, 'w', 100, 100, 67, SizeProblem::None},  // a 6000 x 4000 photo at 100 stitches
+        {999, 666, 'w', 100, 100, 67, SizeProblem::None},    // 66.67 -> 67
+        {999, 666, 'h', 80, 120, 80, SizeProblem::None},
+        {400, 300, 'w', 150, 150, 112, SizeProblem::None},  // 112.5 -> 112, halves to even
+        {400, 300, 'w', 170, 170, 128, SizeProblem::None},  // 127.5 -> 128
+        {1000, 3, 'w', 100, 100, 1, SizeProblem::None},     // 0.3 -> at least 1
+        {400, 300, 'w', 400, 400, 300, SizeProblem::None},  // the whole picture
+        {400, 300, 'w', 0, 0, 0, SizeProblem::Zero},
+        {400, 300, 'h', 301, 401, 301, SizeProblem::LargerThanPicture},
+        {2000, 1000, 'w', 999, 999, 500, SizeProblem::None},  // 499.5 -> 500
+        {2000, 1000, 'h', 600, 1200, 600, SizeProblem::PastLimit},
+        {500, 400, 'w', 1000, 1000, 800, SizeProblem::LargerThanPicture},
+    };
+    for (const Case& c : cases) {
+        const SizeChoice s = c.side == 'w' ? SizeForWidth(c.w, c.h, c.value) : SizeForHeight(c.w, c.h, c.value);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.side << "=" << c.value);
+        EXPECT_EQ(s.size.width, c.nw);
+        EXPECT_EQ(s.size.height, c.nh);
+        EXPECT_EQ(s.problem, c.problem);
+    }
+    EXPECT_EQ(CheckSize(6000, 4000, {100, 67}), SizeProblem::None);
+
+    // Finished sizes: the stitches nearest to the length on the fabric.
+    struct Length {
+        double length;
+        int count;
+        bool cm;
+        int stitches;
+    };
+    const Length lengths[] = {{10, 14, false, 140},  {20, 14, true, 110},  // 110.2
+                              {18.1, 14, true, 100},                       // 99.76
+                              {7.2, 10, false, 72},  {0, 14, true, 0},    {-3, 14, true, 0}};
+    for (const Length& l : lengths)
+        EXPECT_EQ(StitchesForLength(l.length, l.count, l.cm), l.stitches) << l.length << (l.cm ? " cm" : " in");
+    // The slider follows a typed size to its nearest percentage within the allowed range.
+    const SizeLimits limits = PatternSizeLimits(400, 300);
+    EXPECT_EQ(PercentNearest(400, 300, {100, 75}, limits), 25);
+    EXPECT_EQ(PercentNearest(400, 300, {5, 4}, limits), limits.lowest);
+}

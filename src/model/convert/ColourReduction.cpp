@@ -23,7 +23,9 @@ ReductionResult RemoveIsolated(PixelBuffer& picture, int flags, const std::funct
     ReductionResult result;
     result.reduced = true;
     if (flags == 0) return result;
+    const std::vector<PixelColour> before = picture.pixels;
     result.singlesReplaced = RemoveIsolatedStitches(picture, flags, progress);
+    for (std::size_t i = 0; i < before.size(); ++i) result.stitchesReplaced += before[i] != picture.pixels[i];
     result.isolatedRate = static_cast<float>(result.singlesReplaced * 100.0 / (double(picture.width) * picture.height));
     return result;
 }

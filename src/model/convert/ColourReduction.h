@@ -23,10 +23,11 @@ inline constexpr int MaxTargetColours = 255;
 QStringList ReductionArguments(const QString& workFolder, int step, int target, bool grey);
 
 struct ReductionResult {
-    bool reduced = false;     // the picture was replaced by the converter's output
-    int singlesReplaced = 0;  // single stitches replaced by the isolated stitch removal
-    float isolatedRate = 0;   // singlesReplaced x 100 / (width x height), single precision
-    QString error;            // why nothing was reduced; "" when the converter is missing
+    bool reduced = false;      // the picture was replaced by the converter's output
+    int singlesReplaced = 0;   // single stitches replaced by the isolated stitch removal
+    int stitchesReplaced = 0;  // every stitch the removal changed, those of pairs included
+    float isolatedRate = 0;    // singlesReplaced x 100 / (width x height), single precision
+    QString error;             // why nothing was reduced; "" when the converter is missing
 };
 
 // The converter's reduction linked into the caller (the batch road, where starting a second

@@ -41,6 +41,37 @@ QString FinishedSizesText(const TextCatalog& catalog, NewSize size);
 // without pixels leaves the picture as it is and returns false.
 bool AdjustSize(PixelBuffer& picture, int percent);
 
+// Why a size typed in stitches cannot be made.
+enum class SizeProblem {
+    None,
+    Zero,               // a side of 0 stitches
+    PastLimit,          // a side past MaxPatternSide
+    LargerThanPicture,  // Adjust size never enlarges
+};
+struct SizeChoice {
+    NewSize size;
+    SizeProblem problem = SizeProblem::None;
+    bool Ok() const { return problem == SizeProblem::None; }
+};
+// The size of a w x h picture whose width is `width` (or whose height is `height`) stitches, the
+// other side in proportion: rounded to the nearest (halves to even), at least 1. The problem
+// says why such a size cannot be made.
+SizeChoice SizeForWidth(int w, int h, int width);
+SizeChoice SizeForHeight(int w, int h, int height);
+// The problem of a size for a w x h picture.
+SizeProblem CheckSize(int w, int h, NewSize size);
+
+// The reason shown beside the size boxes (texts 4018..401A), "" for None.
+QString SizeProblemText(const TextCatalog& catalog, SizeProblem problem, int w, int h);
+
+// Stitches for a finished length on a fabric of `count` stitches per inch, the length in
+// centimetres (`cm`) or inches: rounded to the nearest whole stitch.
+int StitchesForLength(double length, int count, bool cm);
+
+// The slider's percentage nearest to a size (by the larger of the two sides' ratios), kept
+// within `limits`.
+int PercentNearest(int w, int h, NewSize size, const SizeLimits& limits);
+
 // The size whose longer side is `maxSide` (a picture already that small keeps its size); the
 // shorter side is rounded to the nearest whole number, at least 1.
 NewSize FitLongerSide(int w, int h, int maxSide);

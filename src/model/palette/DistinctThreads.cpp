@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <unordered_set>
 
@@ -456,6 +458,68 @@ private:
     std::vector<double> diff_;  // per colour: CIEDE2000 to its group's thread
 };
 
+// Every colour with a thread of its own (as many threads as colours): the assignment of least
+// total difference, each colour weighed by its stitches, so that a large area never gives up its
+// near thread for a small one (the Hungarian method with potentials, rows the colours, columns
+// the range). The difference is CIEDE2000 plus the plain CIELAB distance: CIEDE2000 alone
+// forgives a vivid thread for a dull colour (a brick red taken by a bright coral), which the
+// eye does not once the area is large. Returns per colour its range position.
+std::vector<int> AssignByArea(const Colours& h, const Range& r) {
+    const std::size_t n = h.Size(), m = std::size_t(r.Size());
+    std::vector<double> cost(n * m);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < m; ++j)
+            cost[i * m + j] = double(h.count[i]) *
+                              (Ciede2000(h.lab[i], r.lab[j]) + std::sqrt(double(LabDistance2(h.lab[i], r.lab[j]))));
+    const double inf = std::numeric_limits<double>::infinity();
+    // 1-based rows and columns; column 0 is the free start of each augmenting path.
+    std::vector<double> u(n + 1, 0), v(m + 1, 0), least(m + 1);
+    std::vector<std::size_t> rowOf(m + 1, 0), way(m + 1, 0);
+    std::vector<char> used(m + 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+        rowOf[0] = i;
+        std::size_t col = 0;
+        std::fill(least.begin(), least.end(), inf);
+        std::fill(used.begin(), used.end(), 0);
+        do {
+            used[col] = 1;
+            const std::size_t row = rowOf[col];
+            double delta = inf;
+            std::size_t next = 0;
+            for (std::size_t j = 1; j <= m; ++j) {
+                if (used[j]) continue;
+                const double c = cost[(row - 1) * m + (j - 1)] - u[row] - v[j];
+                if (c < least[j]) {
+                    least[j] = c;
+                    way[j] = col;
+                }
+                if (least[j] < delta) {
+                    delta = least[j];
+                    next = j;
+                }
+            }
+            for (std::size_t j = 0; j <= m; ++j) {
+                if (used[j]) {
+                    u[rowOf[j]] += delta;
+                    v[j] -= delta;
+                } else {
+                    least[j] -= delta;
+                }
+            }
+            col = next;
+        } while (rowOf[col] != 0);
+        do {
+            const std::size_t previous = way[col];
+            rowOf[col] = rowOf[previous];
+            col = previous;
+        } while (col != 0);
+    }
+    std::vector<int> position(n, 0);
+    for (std::size_t j = 1; j <= m; ++j)
+        if (rowOf[j] != 0) position[rowOf[j] - 1] = static_cast<int>(j - 1);
+    return position;
+}
+
 }  // namespace
 
 int DistinctThreadColours(const LoadedPalette& palette) { return RangeOf(palette).Size(); }
@@ -469,11 +533,24 @@ DistinctProblem ReduceToDistinctThreads(PixelBuffer& picture, const LoadedPalett
     out.pictureColours = static_cast<int>(h.Size());
     if (out.pictureColours < n) return DistinctProblem::TooFewColours;
 
-    Chooser chooser(h, range, n);
-    chooser.Run(progress);
-    const std::vector<int>& chosen = chooser.Chosen();
-    const std::vector<int>& group = chooser.GroupOf();
-    const std::vector<double>& diff = chooser.Difference();
+    std::vector<int> chosen, group;
+    std::vector<double> diff;
+    if (out.pictureColours == n) {
+        // One thread a colour: the exact assignment, weighed by area.
+        chosen = AssignByArea(h, range);
+        group.resize(h.Size());
+        diff.resize(h.Size());
+        for (std::size_t i = 0; i < h.Size(); ++i) {
+            group[i] = static_cast<int>(i);
+            diff[i] = Ciede2000(h.lab[i], range.lab[std::size_t(chosen[i])]);
+        }
+    } else {
+        Chooser chooser(h, range, n);
+        chooser.Run(progress);
+        chosen = chooser.Chosen();
+        group = chooser.GroupOf();
+        diff = chooser.Difference();
+    }
 
     double total = 0, pixels = 0;
     for (std::size_t i = 0; i < h.Size(); ++i) {

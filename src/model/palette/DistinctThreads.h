@@ -13,7 +13,8 @@
 // CIELAB), and every group takes the thread of the range that suits its members best (among those nearest its mean and
 // not held by another group; the range's order breaks ties). Last, every colour itself goes to its nearest chosen
 // thread; a thread left without colours takes the colour that fits its own thread worst, with the free thread that
-// suits it, so the picture ends with exactly N.
+// suits it, so the picture ends with exactly N. A picture of exactly N colours gives each its own thread by the
+// assignment of least total difference, each colour weighed by its stitches.
 #pragma once
 
 #include <functional>

@@ -121,6 +121,10 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("DefltPal")) s.defaultPalette = PadText(ReadText(value), 3, QLatin1Char(' '), false);
     else if (is("ConvPrev")) s.conversionPreview = ReadBool(value);
     else if (is("ConvDist")) s.conversionDistinct = ReadBool(value);
+    else if (is("RedColrs")) s.reduceTarget = ReadNumber(value, 0, 255);
+    else if (is("FoldMinS")) s.foldStitches = ReadNumber(value, 1, 100);
+    else if (is("SizeFbrc")) s.sizeFabric = ReadNumber(value, 1, 100);
+    else if (is("SizeInch")) s.sizeInches = ReadBool(value);
     else if (is("HandOff")) {
         const QString code = ReadText(value).trimmed();
         bool hex = code.size() == 6;
@@ -226,6 +230,10 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     PutText(out, "DefltPal", PadText(s.defaultPalette, 3, QLatin1Char(' '), false));
     PutBool(out, "ConvPrev", s.conversionPreview);
     PutBool(out, "ConvDist", s.conversionDistinct);
+    PutNumber(out, "RedColrs", s.reduceTarget);
+    PutNumber(out, "FoldMinS", s.foldStitches);
+    PutNumber(out, "SizeFbrc", s.sizeFabric);
+    PutBool(out, "SizeInch", s.sizeInches);
     PutBool(out, "Maximize", maximizedNow);
     if (!maximizedNow) {
         const QString size = QStringLiteral("%1;%2;%3;%4")

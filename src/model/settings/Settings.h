@@ -57,6 +57,10 @@ struct Settings {
     QString defaultPalette = QStringLiteral("DMC");  // DefltPal, always three characters
     bool conversionPreview = false;                  // ConvPrev
     bool conversionDistinct = false;                 // ConvDist: one thread per picture colour
+    int reduceTarget = 0;                            // RedColrs: last number of colours, 0 none yet
+    int foldStitches = 5;                            // FoldMinS: last K of Fold rare threads, 1..100
+    int sizeFabric = 14;                             // SizeFbrc: fabric count of the typed finished size
+    bool sizeInches = false;                         // SizeInch: the finished size in inches, else cm
     // HandOff: the six hexadecimal digits of the companion program's hand-off switch.
     // Read when the file has it, never written, so the default serves unless set by hand.
     QString handOffCode = QStringLiteral("B7E51A");

@@ -34,6 +34,9 @@ enum MessageId : int {
     MsgStepNotSaved = 16,
     MsgPaletteUnusable = 17,
     MsgPicturePartial = 18,
+    // After Reduce colours with the isolated stitch removal: the stitches replaced (text 1), and
+    // with a rate worth telling (text 2) message 3 after it, whose count is then text 3.
+    MsgIsolatedReplaced = 19,
     MsgShapeNotSaved = 30,
     MsgGreeting = 93,
     // The pattern editor: a thread table already full; its undo memory not written or not read.

@@ -31,6 +31,20 @@ OpResult StepNotSaved(const QString& why) {
     return r;
 }
 
+// The picture before the last colour reduction and right after it, with its removal flags. While
+// the work's picture is still the reduced one, the exact-threads road chooses its threads against
+// the picture before the reduction, as the batch road does. A cache of the one open work, kept in
+// memory only and checked against the picture before it is used.
+struct LastReduction {
+    const Work* work = nullptr;
+    PixelBuffer before, after;
+    int flags = 0;
+};
+LastReduction& TheLastReduction() {
+    static LastReduction last;
+    return last;
+}
+
 // The step of the work as it is, before a change; false with the reason when it cannot be
 // written (the work must then stay as it is).
 bool RecordStep(Work& work, bool dataOnly, bool dropLater, QString& why) {
@@ -84,6 +98,27 @@ OpResult AdjustSize(Work& work, int percent) {
     return ResizeTo(work, size.width, size.height);
 }
 
+OpResult AdjustSizeTo(Work& work, int width, int height) {
+    const SizeProblem problem = CheckSize(work.picture.width, work.picture.height, {width, height});
+    switch (problem) {
+        case SizeProblem::None: return ResizeTo(work, width, height);
+        case SizeProblem::Zero: return OpResult::Refused(QStringLiteral("a side of 0 stitches is no pattern"));
+        case SizeProblem::PastLimit:
+            return OpResult::Refused(QStringLiteral("%1 x %2 stitches: a pattern has at most %3 stitches a side")
+                                         .arg(width)
+                                         .arg(height)
+                                         .arg(MaxPatternSide));
+        case SizeProblem::LargerThanPicture:
+            return OpResult::Refused(QStringLiteral("%1 x %2 stitches is larger than the picture (%3 x %4); "
+                                                    "Adjust size never enlarges")
+                                         .arg(width)
+                                         .arg(height)
+                                         .arg(work.picture.width)
+                                         .arg(work.picture.height));
+    }
+    return OpResult::Refused(QString());
+}
+
 OpResult ResizeTo(Work& work, int width, int height) {
     if (width < 1 || height < 1 || work.picture.Empty())
         return OpResult::Refused(QStringLiteral("%1 x %2 pixels is no picture").arg(width).arg(height));
@@ -110,7 +145,11 @@ ReduceOutcome ReduceColours(Work& work, const WorkEnv& env, int target, bool gre
     }
     ConverterPaths converter = env.converter;
     if (converter.workFolder.isEmpty()) converter.workFolder = work.folder;
+    PixelBuffer before = work.picture;
     out.result = bw::ReduceColours(work.picture, converter, work.stepCounter, target, grey, flags, progress, linked);
+    LastReduction& last = TheLastReduction();
+    last = {};
+    if (out.result.reduced && !grey) last = {&work, std::move(before), work.picture, flags};
     // The step is written either way: the work counts as changed, as the window has always done.
     work.saved = false;
     if (!out.result.reduced)
@@ -140,6 +179,32 @@ Convertible CountForConversion(Work& work, const Progress& progress) {
     return Convertible::Yes;
 }
 
+namespace {
+
+// The picture the choice of `n` distinct threads starts from: the work's picture, or the picture
+// before the last colour reduction while the work's is still the reduced one and `n` its colour
+// count (`flags` then takes the reduction's removal flags too).
+PixelBuffer DistinctSource(const Work& work, int n, int& flags, bool& fromSource) {
+    const LastReduction& last = TheLastReduction();
+    fromSource = last.work == &work && !last.before.Empty() && work.picture == last.after &&
+                 n == CountColours(work.picture) && CountColours(last.before) >= n;
+    if (!fromSource) return work.picture;
+    flags |= last.flags;
+    return last.before;
+}
+
+}  // namespace
+
+PixelBuffer DistinctThreadsPreview(const Work& work, const LoadedPalette& palette, int n) {
+    int flags = 0;
+    bool fromSource = false;
+    PixelBuffer picture = DistinctSource(work, n, flags, fromSource);
+    DistinctThreads chosen;
+    if (ReduceToDistinctThreads(picture, palette, n, chosen) != DistinctProblem::None) return work.picture;
+    if (flags & (RemoveSingles | RemoveDoubles)) bw::RemoveIsolatedStitches(picture, flags);
+    return picture;
+}
+
 ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags, const Progress& progress) {
     ThreadsOutcome out;
     if (std::max(work.picture.width, work.picture.height) > MaxPatternSide) {
@@ -156,8 +221,12 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
             QStringLiteral("the palette %1 offers 1..%2 distinct threads, not %3").arg(palette.Code).arg(most).arg(n));
         return out;
     }
-    // The choice runs on a copy, so that a refusal leaves the picture and writes no step.
-    PixelBuffer picture = work.picture;
+    // The choice runs on a copy, so that a refusal leaves the picture and writes no step. A
+    // picture still as the last colour reduction left it gives its threads the colours it had
+    // before: one thread a reduced colour would pull large areas onto far threads whenever two
+    // reduced colours want the same one.
+    bool fromSource = false;
+    PixelBuffer picture = DistinctSource(work, n, flags, fromSource);
     DistinctThreads chosen;
     const DistinctProblem problem = ReduceToDistinctThreads(picture, palette, n, chosen, progress);
     out.pictureColours = chosen.pictureColours;
@@ -176,7 +245,7 @@ ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, 
     out.meanDifference = chosen.meanDifference;
     // Every colour with a thread of its own and nothing to remove: like the nearest threads, the
     // choice only maps the colours and the conversion repaints, so the command keeps one step.
-    const bool mapOnly = n == chosen.pictureColours && (flags & (RemoveSingles | RemoveDoubles)) == 0;
+    const bool mapOnly = !fromSource && n == chosen.pictureColours && (flags & (RemoveSingles | RemoveDoubles)) == 0;
     std::unordered_map<PixelColour, PixelColour> threadOf;  // picture colour -> thread colour
     if (mapOnly) {
         for (std::size_t i = 0; i < picture.pixels.size(); ++i)

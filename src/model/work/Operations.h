@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "image/FoldColours.h"
 #include "image/Region.h"
 #include "image/Rotate.h"
 #include "model/convert/ColourReduction.h"
@@ -67,6 +68,11 @@ OpResult AdjustSize(Work& work, int percent);
 // The same resample to a size given in pixels (the batch road's longer side), step first.
 OpResult ResizeTo(Work& work, int width, int height);
 
+// Adjust size to a size typed in stitches: refused (nothing touched, no step) when a side is 0,
+// past MaxPatternSide or larger than the picture (CheckSize), else the same resample as the
+// slider's.
+OpResult AdjustSizeTo(Work& work, int width, int height);
+
 // Reduce colours: records the step (the converter reads its snapshot), reduces the picture to
 // `target` colours through the image converter (or `linked`, in this process), then removes
 // isolated stitches by `flags`. ColourCount becomes `target`. `result.reduced` false: the
@@ -100,7 +106,9 @@ Convertible CountForConversion(Work& work, const Progress& progress = {});
 // read or written but the step. Refused (nothing touched, no step) when the picture is larger than MaxPatternSide,
 // when `n` is outside 1..min(MaxThreads, the range's threads of distinct colour), or when the
 // picture has fewer than `n` colours. The isolated stitch removal may take a thread's last
-// stitches; `threads` then says how many are left.
+// stitches; `threads` then says how many are left. While the picture is still as the last colour
+// reduction of this work left it and `n` is its colour count, the threads are chosen against the
+// picture before the reduction (as the batch road does), with the reduction's removal flags.
 struct ThreadsOutcome {
     OpResult op;
     ColourLookup lookup;        // for ConvertToThreads
@@ -112,11 +120,37 @@ struct ThreadsOutcome {
 };
 ThreadsOutcome ReduceToThreads(Work& work, const LoadedPalette& palette, int n, int flags,
                                const Progress& progress = {});
+// The picture ReduceToThreads would make with `n` threads (flags 0), on a copy: the conversion
+// dialog's preview. The work is not touched.
+PixelBuffer DistinctThreadsPreview(const Work& work, const LoadedPalette& palette, int n);
 
 // Convert to pattern, once the pattern state holds the threads and `lookup` ties the colours to
 // them: records the step, repaints the picture in thread colours counting the stitches, records
 // the new thread table with the step, builds the pattern model and marks the work converted.
 OpResult ConvertToThreads(Work& work, const WorkEnv& env, ColourLookup lookup, const Progress& progress = {});
+
+// Fold rare threads: every thread of the pattern with fewer than `minStitches` stitches
+// (MinFoldStitches..MaxFoldStitches) gives its stitches to the nearest thread that stays, by
+// CIEDE2000 (image/FoldColours.h). On a converted work it records the step, repaints the picture,
+// gives the entries of the threads that go the thread that takes them and rebuilds the model:
+// one step that Undo takes back. A work holding only a model (a pattern file read by the batch
+// command) has its model folded in place: the records renumbered, the cells moved. Refused when
+// the work is not converted, K is out of range or no thread is that rare.
+struct FoldedThread {
+    int record = 0;  // record number in the model before the fold
+    QString reference, name;
+    WindowColour colour = 0;
+    std::int64_t stitches = 0;
+    int into = 0;  // the record that takes its stitches
+};
+// The threads a fold with `minStitches` would remove, in record order (the dialog's preview).
+std::vector<FoldedThread> RareThreads(const PatternModel& model, int minStitches);
+OpResult FoldRareThreads(Work& work, const WorkEnv& env, int minStitches, std::vector<FoldedThread>* folded = nullptr,
+                         const Progress& progress = {});
+// The batch road on files: reads the pattern file `input`, folds it and writes `output` whole
+// (nothing written on a failure); its texts and thread records are kept.
+OpResult FoldPatternFile(const WorkEnv& env, int minStitches, const QString& input, const QString& output,
+                         std::vector<FoldedThread>* folded = nullptr);
 
 // Builds the pattern model from the pattern state's threads and the converted picture (after a
 // conversion, a restored step or a loaded project).

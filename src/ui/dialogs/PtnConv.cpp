@@ -16,6 +16,7 @@
 #include "model/picture/PictureFiles.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
+#include "model/work/Operations.h"
 #include "ui/common/Captions.h"
 #include "ui/common/SwatchWidgets.h"
 
@@ -237,11 +238,9 @@ void PtnConv::RenderPreview() {
     AppState& s = ctx_.state;
     if (!usable_ || s.work.picture.Empty()) return;
     if (s.settings.conversionDistinct) {
-        // On a copy: the work's picture changes only when the command runs. A count the palette
-        // cannot give leaves the copy as it is.
-        preview_ = s.work.picture;
-        DistinctThreads chosen;
-        ReduceToDistinctThreads(preview_, palette_, DistinctCount(), chosen);
+        // On a copy, as the command will make it: the work's picture changes only when the
+        // command runs. A count the palette cannot give leaves the copy as it is.
+        preview_ = DistinctThreadsPreview(s.work, palette_, DistinctCount());
     } else {
         ReplaceColours(s.work.picture, s.work.pattern, lookup_, false, preview_);
     }

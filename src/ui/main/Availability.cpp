@@ -27,7 +27,8 @@ std::vector<MenuRule> MenuRules(const AvailabilityInput& in) {
     for (int i = Index(ToolsOp::SeparatorSteps); i <= Index(ToolsOp::ReduceColours); ++i)
         r.push_back({MenuArray::ToolsOp, i, true, !in.converted});
     for (ToolsOp i : {ToolsOp::SeparatorConvert, ToolsOp::ConvertToPattern}) r.push_back(R::Shown(i, !in.converted));
-    for (ToolsOp i : {ToolsOp::SeparatorPattern, ToolsOp::EditPattern, ToolsOp::EditInformation})
+    for (ToolsOp i :
+         {ToolsOp::SeparatorPattern, ToolsOp::EditPattern, ToolsOp::EditInformation, ToolsOp::FoldRareThreads})
         r.push_back(R::Shown(i, in.converted));
     r.push_back(R::Enabled(OptionOpt::CrossHair, in.activeTool != ToolCode::Rotation));
     for (OptionOpt i : {OptionOpt::SeparatorGrid, OptionOpt::ShowGrid}) r.push_back(R::Shown(i, in.converted));

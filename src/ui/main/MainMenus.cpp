@@ -210,6 +210,7 @@ void MainMenus::Build() {
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::SeparatorPattern), nullptr)->setVisible(false);
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::EditPattern), "0243")->setVisible(false);
     AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::EditInformation), "0246")->setVisible(false);
+    AddItem(m_Tools, m_ToolsOp, Index(ToolsOp::FoldRareThreads), "0247")->setVisible(false);
     m_Tools->menuAction()->setVisible(false);
 
     // Options
@@ -504,6 +505,7 @@ void MainMenus::OnToolsOp(int index) {
         case ToolsOp::AdjustSize: commands_->picture.AdjustSize(); break;
         case ToolsOp::ReduceColours: commands_->picture.ReduceColours(); break;
         case ToolsOp::ConvertToPattern: commands_->picture.ConvertToPattern(); break;
+        case ToolsOp::FoldRareThreads: commands_->picture.FoldRareThreads(); break;
         case ToolsOp::EditInformation: EditInformation(ctx_, window_); break;
         case ToolsOp::EditPattern:
             if (commands_->editPattern) commands_->editPattern();

@@ -49,6 +49,7 @@ enum class ToolsOp : int {
     SeparatorPattern = 200,
     EditPattern = 201,
     EditInformation = 202,
+    FoldRareThreads = 203,
 };
 
 // m_OptionOpt, the Options menu.

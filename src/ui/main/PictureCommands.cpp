@@ -10,6 +10,7 @@
 #include "ui/common/Services.h"
 #include "ui/dialogs/PtnColors.h"
 #include "ui/dialogs/PtnConv.h"
+#include "ui/dialogs/PtnFold.h"
 #include "ui/dialogs/PtnSize.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainView.h"
@@ -27,14 +28,17 @@ void PictureCommands::AdjustSize() {
     AppContext& ctx = frame_.Context();
     AppState& s = ctx.state;
     int percent = 0;
+    NewSize size;
     {
         BusyScope busy;
         PtnSize dialog(ctx, &frame_.Window(), s.work.picture.width, s.work.picture.height);
         percent = ShowModal(ctx, dialog);
+        size = dialog.Size();
     }
     frame_.Window().update();
     if (percent <= 0) return;
-    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return bw::AdjustSize(s.work, percent); });
+    // The exact size the dialog showed: the slider's own, or the one typed.
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return bw::AdjustSizeTo(s.work, size.width, size.height); });
 }
 
 void PictureCommands::ReduceColours() {
@@ -46,7 +50,7 @@ void PictureCommands::ReduceColours() {
         BusyScope busy;
         const int count = CountColours(s.work.picture, &s.work.pattern, frame_.Progress());
         frame_.View().HideProgress();
-        PtnColors dialog(ctx, &frame_.Window(), count);
+        PtnColors dialog(ctx, &frame_.Window(), count, s.work.picture);
         ShowModal(ctx, dialog);
         target = dialog.Target();
         grey = dialog.Grey();
@@ -62,11 +66,14 @@ void PictureCommands::ReduceColours() {
         result = outcome.result;
         return outcome.op;
     });
-    if (ran && result.isolatedRate > IsolatedRateWorthTelling) {
-        s.muteNextSound = true;
+    if (!ran || flags == 0) return;
+    // The removal ran: the stitches it replaced are told; a rate worth a warning gets the
+    // message that suggests another number of colours.
+    s.muteNextSound = true;
+    if (result.isolatedRate > IsolatedRateWorthTelling)
         ShowMessage(ctx, &frame_.Window(), MsgColoursReduced, FormatRounded(result.isolatedRate, 1),
                     QString::number(target));
-    }
+    else ShowMessage(ctx, &frame_.Window(), MsgIsolatedReplaced, QString::number(result.stitchesReplaced));
 }
 
 void PictureCommands::ConvertToPattern() {
@@ -117,6 +124,29 @@ void PictureCommands::ConvertToPattern() {
         const OpResult result = ConvertToThreads(s.work, frame_.Env(), std::move(reduced.lookup), frame_.Progress());
         view.ShowThreadList();
         view.RedrawSwatchesAfresh();
+        return result;
+    });
+}
+
+void PictureCommands::FoldRareThreads() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    MainView& view = frame_.View();
+    if (!s.work.pattern.IsConverted()) return;
+    int k = 0;
+    {
+        BusyScope busy;
+        PtnFold dialog(ctx, &frame_.Window(), s.work.model);
+        k = ShowModal(ctx, dialog);
+    }
+    frame_.Window().update();
+    if (k <= 0) return;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        const OpResult result = bw::FoldRareThreads(s.work, frame_.Env(), k, nullptr, frame_.Progress());
+        if (result.Ok()) {
+            view.ShowThreadList();
+            view.RedrawSwatchesAfresh();
+        }
         return result;
     });
 }

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <set>
 
+#include "image/ColourDifference.h"
 #include "image/IsolatedStitches.h"
+#include "model/convert/ColourCount.h"
 #include "model/convert/PatternSize.h"
 #include "model/text/TextCatalog.h"
 #include "model/work/Operations.h"
@@ -189,6 +191,59 @@ TEST(WorkOperations, ReduceToThreadsThenConvertGivesExactlyNThreads) {
     EXPECT_EQ(b.work.picture, picture);
 }
 
+// Mean CIEDE2000 of the stitches of `a` against `b`, fabric left out.
+double MeanDifference(const PixelBuffer& a, const PixelBuffer& b) {
+    double sum = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        if (a.pixels[i] == BackgroundMarker) continue;
+        sum += Ciede2000(PixelToLab(a.pixels[i]), PixelToLab(b.pixels[i]));
+        ++n;
+    }
+    return n ? sum / n : 0;
+}
+
+// Reduce colours, then exactly as many threads as colours: while the picture is the reduced one,
+// the threads are chosen against the picture before the reduction, and come nearer to it than
+// one thread a reduced colour does; once the picture changed, the reduced colours are mapped.
+TEST(WorkOperations, ExactThreadsAfterAReductionChooseAgainstThePictureBeforeIt) {
+    Bench b;
+    PixelBuffer photo = Photo(90, 60);
+    for (PixelColour& c : photo.pixels) c &= 0xFFFFFF;
+    b.Open(photo);
+    ASSERT_TRUE(ReduceColours(b.work, b.workEnv, 10, false, 0).op.Ok());
+    const PixelBuffer reduced = b.work.picture;
+    ASSERT_EQ(CountColours(reduced), 10);
+
+    // The reduced colours alone, each to its own thread (a work that did not reduce them).
+    Work plain;
+    plain.picture = reduced;
+    ThreadsOutcome mapped = ReduceToThreads(plain, Dmc(), 10, 0);
+    ASSERT_TRUE(mapped.op.Ok());
+    ASSERT_TRUE(ConvertToThreads(plain, b.workEnv, mapped.lookup).Ok());
+
+    const int step = b.work.stepCounter;
+    ThreadsOutcome chosen = ReduceToThreads(b.work, Dmc(), 10, 0);
+    ASSERT_TRUE(chosen.op.Ok()) << chosen.op.error.toStdString();
+    EXPECT_EQ(chosen.threads, 10);
+    EXPECT_EQ(b.work.stepCounter, step + 1);  // the picture was repainted: a step of its own
+    EXPECT_NE(b.work.picture, reduced);
+    ASSERT_TRUE(ConvertToThreads(b.work, b.workEnv, chosen.lookup).Ok());
+    EXPECT_EQ(b.work.model.ThreadCount(), 10);
+    EXPECT_LT(MeanDifference(b.work.picture, photo), MeanDifference(plain.picture, photo));
+
+    // A reduced picture changed since (mirrored) is mapped colour by colour.
+    Bench c;
+    c.Open(photo);
+    ASSERT_TRUE(ReduceColours(c.work, c.workEnv, 10, false, 0).op.Ok());
+    ASSERT_TRUE(MirrorPicture(c.work, false).Ok());
+    const PixelBuffer mirrored = c.work.picture;
+    const int before = c.work.stepCounter;
+    ASSERT_TRUE(ReduceToThreads(c.work, Dmc(), 10, 0).op.Ok());
+    EXPECT_EQ(c.work.stepCounter, before);  // only mapped: the conversion repaints
+    EXPECT_EQ(c.work.picture, mirrored);
+}
+
 // A thread for every colour: the choice only maps the colours, and the conversion is one step.
 TEST(WorkOperations, ReduceToThreadsOfEveryColourLeavesThePictureToTheConversion) {
     Bench b;
@@ -246,6 +301,56 @@ TEST(WorkOperations, ReduceToThreadsRemovesIsolatedStitchesAfterwards) {
     EXPECT_EQ(out.singlesReplaced, 1);
     EXPECT_EQ(out.threads, 1);
     EXPECT_EQ(b.work.pattern.ColourCount, 1);
+}
+
+// Fold rare threads on a converted work: the rare thread's stitches go to the nearest thread,
+// the model loses its record, and Undo brings it back; refusals touch nothing.
+TEST(WorkOperations, FoldRareThreadsIsOneStepThatUndoTakesBack) {
+    Bench b;
+    PixelBuffer picture(40, 30, 0xC81E1E);  // red
+    for (int y = 16; y <= 30; ++y)
+        for (int x = 1; x <= 40; ++x) picture.At(x, y) = 0x1E1EC8;       // blue, the lower half
+    picture.At(5, 5) = picture.At(6, 5) = picture.At(20, 8) = 0x701010;  // three dark red stitches
+    picture.At(1, 1) = BackgroundMarker;                                 // fabric is no thread
+    b.Open(picture);
+    EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, 5).status, OpResult::Unchanged);  // not converted
+    ASSERT_TRUE(b.Convert().Ok());
+    ASSERT_EQ(b.work.model.ThreadCount(), 3);
+    const int step = b.work.stepCounter;
+    const PixelBuffer converted = b.work.picture;
+    const std::vector<std::int64_t> before = StitchCounts(b.work.model);
+
+    for (int k : {0, 101}) EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, k).status, OpResult::Unchanged) << k;
+    EXPECT_EQ(FoldRareThreads(b.work, b.workEnv, 3).status, OpResult::Unchanged);  // none has fewer than 3
+    EXPECT_EQ(b.work.stepCounter, step);
+
+    const std::vector<FoldedThread> going = RareThreads(b.work.model, 4);
+    ASSERT_EQ(going.size(), 1u);
+    EXPECT_EQ(going[0].stitches, 3);
+    const int red = going[0].into;
+    const WindowColour redColour = static_cast<WindowColour>(b.work.model.Threads[std::size_t(red)].Colours[0]);
+    EXPECT_EQ(before[std::size_t(red)], 40 * 15 - 4);  // the red half less the dark stitches and the fabric
+
+    b.work.saved = true;
+    std::vector<FoldedThread> folded;
+    ASSERT_TRUE(FoldRareThreads(b.work, b.workEnv, 4, &folded).Ok());
+    EXPECT_EQ(folded.size(), 1u);
+    EXPECT_EQ(b.work.stepCounter, step + 1);
+    EXPECT_FALSE(b.work.saved);
+    ASSERT_EQ(b.work.model.ThreadCount(), 2);
+    const std::vector<std::int64_t> after = StitchCounts(b.work.model);
+    EXPECT_EQ(after[0], 1);  // the fabric stays fabric
+    const std::int64_t redAfter =
+        b.work.model.Threads[1].Colours[0] == static_cast<std::int32_t>(redColour) ? after[1] : after[2];
+    EXPECT_EQ(redAfter, 40 * 15 - 1);
+    EXPECT_EQ(b.work.picture.At(5, 5), SwapRedBlue(redColour));
+    EXPECT_EQ(b.work.picture.At(1, 1), BackgroundMarker);
+    EXPECT_EQ(ThreadListItems(b.work.pattern).size(), 2u);
+
+    EXPECT_EQ(Undo(b.work, b.workEnv), StepMove::Moved);
+    EXPECT_EQ(b.work.picture, converted);
+    EXPECT_EQ(b.work.model.ThreadCount(), 3);
+    EXPECT_EQ(StitchCounts(b.work.model), before);
 }
 
 TEST(WorkOperations, ProjectSavedAndOpenedAgainOrAnUnreadableOneLeavesTheWork) {

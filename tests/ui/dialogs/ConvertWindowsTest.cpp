@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <random>
 
 #include "base/Version.h"
@@ -23,6 +27,7 @@
 #include "ui/common/SwatchWidgets.h"
 #include "ui/dialogs/PtnColors.h"
 #include "ui/dialogs/PtnConv.h"
+#include "ui/dialogs/PtnFold.h"
 #include "ui/dialogs/PtnSize.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/FileCommands.h"
@@ -80,6 +85,20 @@ struct Window {
     }
 };
 
+// Types `text` into a box as the keyboard does, over what it holds.
+void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty()) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &del);
+    }
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
 int RowOf(QListWidget* list, const char* text) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == QLatin1String(text)) return i;
@@ -113,6 +132,185 @@ TEST(ConvertWindows, AdjustSizeShrinksByTheChosenPercentage) {
     Choose(*w.main, ToolsOp::AdjustSize);
     EXPECT_EQ(w.env.state.work.picture.width, 100);
     EXPECT_EQ(w.env.state.work.stepCounter, 1);
+}
+
+// The sizes typed: a width or a height in stitches, or a finished size on a fabric, each makes
+// exactly that size; the slider follows, and a size that cannot be made says why and cannot be
+// applied.
+TEST(ConvertWindows, AdjustSizeMakesExactlyTheSizeTyped) {
+    struct Case {
+        int box;  // 0 width, 1 height, 2 finished width, 3 finished height
+        const char* text;
+        bool inches;
+        int fabric;
+        int w, h;     // the size Apply makes; 0: refused
+        int percent;  // where the slider goes
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, "100", false, 14, 100, 75, 25, ""},
+        {1, "80", false, 14, 107, 80, 27, ""},    // 106.67
+        {0, "170", false, 14, 170, 128, 43, ""},  // 127.5 to the even 128
+        {2, "18.1", false, 14, 100, 75, 25, ""},  // 18.1 cm on 14-count: 99.8 stitches
+        {3, "5", true, 18, 120, 90, 30, ""},      // 5 in on 18-count
+        {0, "401", false, 14, 0, 0, 0, "Larger than the picture (400 \u00D7 300)"},
+        {0, "0", false, 14, 0, 0, 0, "A side of 0 stitches"},
+        {1, "", false, 14, 0, 0, 0, "A side of 0 stitches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box << " \"" << c.text << "\"");
+        Window w;
+        w.Open(Photo(400, 300));
+        w.Next<PtnSize>([&c](PtnSize& d) {
+            d.cCmb[0]->setCurrentIndex(c.inches ? 1 : 0);
+            d.cCmb[1]->setCurrentIndex(d.cCmb[1]->findData(c.fabric));
+            Type(d.cTxt[c.box], QString::fromUtf8(c.text));
+            EXPECT_TRUE(d.cWhy->text().startsWith(QString::fromUtf8(c.why))) << d.cWhy->text().toStdString();
+            EXPECT_EQ(d.cBtn[1]->isEnabled(), c.w > 0);
+            if (c.w > 0) {
+                EXPECT_EQ(d.cSld->value(), c.percent);
+                // The boxes show the size, the lines below it too.
+                EXPECT_EQ(d.cTxt[0]->text(), QString::number(c.w));
+                EXPECT_EQ(d.cTxt[1]->text(), QString::number(c.h));
+                EXPECT_TRUE(
+                    d.cLgd[1]->text().startsWith(QStringLiteral(u"New size: %1 × %2 stitches").arg(c.w).arg(c.h)));
+            }
+            d.cBtn[1]->click();
+            if (d.result() == 0) d.cBtn[0]->click();  // a refused size: Apply did nothing
+        });
+        Choose(*w.main, ToolsOp::AdjustSize);
+        const PixelBuffer& p = w.env.state.work.picture;
+        EXPECT_EQ(p.width, c.w > 0 ? c.w : 400);
+        EXPECT_EQ(p.height, c.w > 0 ? c.h : 300);
+        EXPECT_EQ(w.env.state.work.stepCounter, c.w > 0 ? 1 : 0);
+    }
+
+    // The slider moves the boxes, the finished size follows the fabric, and the fabric is kept.
+    Window w;
+    w.Open(Photo(400, 300));
+    w.Next<PtnSize>([](PtnSize& d) {
+        d.cSld->setValue(50);
+        EXPECT_EQ(d.cTxt[0]->text(), QStringLiteral("200"));
+        EXPECT_EQ(d.cTxt[1]->text(), QStringLiteral("150"));
+        d.cCmb[0]->setCurrentIndex(1);
+        d.cCmb[1]->setCurrentIndex(d.cCmb[1]->findData(10));
+        EXPECT_EQ(d.cTxt[2]->text(), QStringLiteral("20"));  // 200 stitches on 10-count: 20 in
+        EXPECT_EQ(d.cTxt[3]->text(), QStringLiteral("15"));
+        d.cBtn[0]->click();
+    });
+    Choose(*w.main, ToolsOp::AdjustSize);
+    EXPECT_TRUE(w.env.state.settings.sizeInches);
+    EXPECT_EQ(w.env.state.settings.sizeFabric, 10);
+}
+
+// The preview of the reduction is computed in the background: the slider and the box move on
+// while it works, and it ends showing the last number chosen. The number is remembered.
+TEST(ConvertWindows, ReduceColoursPreviewsWithoutHoldingTheSlider) {
+    Window w;
+    w.Open(Photo(640, 480));
+    w.Next<PtnColors>([](PtnColors& d) {
+        EXPECT_EQ(d.cNum->value(), 130);
+        ASSERT_FALSE(d.cPrv->isHidden());
+        EXPECT_TRUE(d.PreviewBusy());  // the first preview, started at opening
+        // The slider moves step by step while the converter works: every move is shown at once.
+        for (int v = 120; v >= 12; v -= 12) {
+            d.cSld->setValue(v);
+            EXPECT_EQ(d.cNum->value(), v);
+            EXPECT_TRUE(d.cLgd[1]->text().contains(QString::number(v)));
+        }
+        EXPECT_TRUE(d.PreviewBusy());
+        d.cNum->setValue(9);
+        EXPECT_EQ(d.cSld->value(), 9);
+        QElapsedTimer clock;
+        clock.start();
+        while ((d.PreviewBusy() || d.PreviewTarget() != 9) && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(d.PreviewTarget(), 9);
+        EXPECT_FALSE(d.cPrv->pixmap().isNull());
+        EXPECT_EQ(d.cPrvLgd->text(), QStringLiteral("Preview"));
+        d.cBtn[1]->click();
+    });
+    Choose(*w.main, ToolsOp::ReduceColours);
+    EXPECT_LE(CountColours(w.env.state.work.picture), 9);
+    EXPECT_EQ(w.env.state.settings.reduceTarget, 9);
+
+    // The next opening starts at the number used last; closing while the preview works is fine.
+    w.Next<PtnColors>([](PtnColors& d) {
+        EXPECT_EQ(d.cSld->value(), 9);
+        d.cSld->setValue(5);
+        d.cBtn[0]->click();
+    });
+    Choose(*w.main, ToolsOp::ReduceColours);
+    EXPECT_EQ(w.env.state.settings.reduceTarget, 9);  // Quit keeps the number of the last Apply
+}
+
+// After Reduce colours with the isolated stitch removal, a short message tells how many
+// stitches it replaced.
+TEST(ConvertWindows, ReduceColoursTellsTheIsolatedStitchesReplaced) {
+    Window w;
+    QImage dots(60, 60, QImage::Format_RGB32);
+    dots.fill(qRgb(250, 0, 0));
+    for (const QPoint p : {QPoint(10, 10), QPoint(30, 40), QPoint(20, 20)}) dots.setPixel(p, qRgb(0, 0, 250));
+    dots.setPixel(21, 20, qRgb(0, 0, 250));  // a pair
+    w.Open(dots, "dots.bmp");
+    w.Next<PtnColors>([](PtnColors& d) {
+        d.cOpt[1]->setChecked(true);
+        d.cOpt[2]->setChecked(true);
+        d.cBtn[1]->click();
+    });
+    Choose(*w.main, ToolsOp::ReduceColours);
+    ASSERT_EQ(w.Messages(), std::vector<int>{MsgIsolatedReplaced});
+    EXPECT_EQ(w.env.prompter.asked[0].text, QStringLiteral("4 isolated stitches were replaced."));
+}
+
+// Fold rare threads after the conversion: the dialog lists the threads that go as K changes,
+// Apply folds them in one step, and Undo brings them back.
+TEST(ConvertWindows, FoldRareThreadsListsThemFoldsThemAndUndoes) {
+    Window w;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 30));
+    for (int y = 15; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) image.setPixel(x, y, qRgb(30, 30, 200));
+    for (const QPoint p : {QPoint(4, 4), QPoint(5, 4), QPoint(19, 7)}) image.setPixel(p, qRgb(112, 16, 16));
+    image.setPixel(29, 24, qRgb(16, 192, 16));
+    w.Open(image, "rare.bmp");
+    EXPECT_FALSE(Item(*w.main, ToolsOp::FoldRareThreads)->isVisible());
+    w.Next<PtnConv>([](PtnConv& d) { d.cBtn[1]->click(); });
+    Choose(*w.main, ToolsOp::ConvertToPattern);
+    AppState& s = w.env.state;
+    ASSERT_TRUE(s.work.pattern.IsConverted());
+    ASSERT_EQ(s.work.model.ThreadCount(), 4);
+    const PixelBuffer converted = s.work.picture;
+    const int step = s.work.stepCounter;
+    w.main->Tick();
+    EXPECT_TRUE(Item(*w.main, ToolsOp::FoldRareThreads)->isVisible());
+
+    w.Next<PtnFold>([](PtnFold& d) {
+        EXPECT_EQ(d.cNum->value(), 5);  // the first time
+        EXPECT_EQ(d.cLst->count(), 2);
+        EXPECT_TRUE(d.cLgd[2]->text().startsWith(QStringLiteral("2 threads go")));
+        d.cNum->setValue(2);
+        ASSERT_EQ(d.cLst->count(), 1);
+        EXPECT_TRUE(d.cLst->item(0)->text().contains(QStringLiteral("(1 stitch) into")))
+            << d.cLst->item(0)->text().toStdString();
+        d.cNum->setValue(1);
+        EXPECT_EQ(d.cLst->count(), 0);
+        EXPECT_FALSE(d.cBtn[1]->isEnabled());
+        EXPECT_EQ(d.cLgd[2]->text(), QStringLiteral("No thread has fewer than 1 stitch."));
+        d.cNum->setValue(4);
+        d.cBtn[1]->click();
+    });
+    Choose(*w.main, ToolsOp::FoldRareThreads);
+    EXPECT_EQ(s.work.model.ThreadCount(), 2);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 2);
+    EXPECT_EQ(s.work.stepCounter, step + 1);
+    EXPECT_EQ(s.settings.foldStitches, 4);
+    EXPECT_NE(s.work.picture, converted);
+
+    Choose(*w.main, ToolsOp::Undo);
+    EXPECT_EQ(s.work.picture, converted);
+    EXPECT_EQ(s.work.model.ThreadCount(), 4);
+    EXPECT_EQ(List(*w.main, "cD0Pal")->count(), 4);
 }
 
 TEST(ConvertWindows, ReduceColoursWithTheDialogsChoices) {

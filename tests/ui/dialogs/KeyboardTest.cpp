@@ -75,6 +75,24 @@ TEST(Keyboard, SizeIsSetWithKeysAndAppliedWithEnter) {
     Press(d, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.Percent(), 13);
+    EXPECT_EQ(d.Size().width, 52);  // 13 % of 400 x 300
+    EXPECT_EQ(d.Size().height, 39);
+}
+
+// A size typed in the width box and Enter: the exact size is applied.
+TEST(Keyboard, ATypedWidthIsAppliedWithEnter) {
+    WindowEnvironment env;
+    PtnSize d(env.ctx, nullptr, 400, 300);
+    Open(d);
+    Press(d, Qt::Key_Tab);
+    Press(d, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.cTxt[0]);
+    d.cTxt[0]->selectAll();
+    for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) Press(d, key);
+    Press(d, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.Size().width, 123);
+    EXPECT_EQ(d.Size().height, 92);  // 92.25
 }
 
 TEST(Keyboard, EnterOnTheFocusedQuitButtonAndEscapeLeaveWithoutChange) {
@@ -126,6 +144,7 @@ TEST(Keyboard, ColourSliderAndBoxesFromTheKeyboard) {
     EXPECT_EQ(d.cSld->value(), 40);
     Press(d, Qt::Key_PageUp);  // stays at the end
     EXPECT_EQ(d.cSld->value(), 40);
+    Press(d, Qt::Key_Tab);  // the number box
     Press(d, Qt::Key_Tab);
     Press(d, Qt::Key_Tab);  // the single stitches' box
     ASSERT_EQ(QApplication::focusWidget(), d.cOpt[1]);
@@ -142,15 +161,16 @@ TEST(Keyboard, TabRunsThroughTheControlsAsTheyAreLaidOut) {
     {
         PtnSize d(env.ctx, nullptr, 400, 300);
         Open(d);
-        const std::vector<QString> expected{u"cSld"_qs, u"cBtn1"_qs, u"cBtn0"_qs, u"cSld"_qs};
-        EXPECT_EQ(TabChain(d, 4), expected);
+        const std::vector<QString> expected{u"cSld"_qs,  u"cTxt0"_qs, u"cTxt1"_qs, u"cTxt2"_qs, u"cTxt3"_qs,
+                                            u"cCmb0"_qs, u"cCmb1"_qs, u"cBtn1"_qs, u"cBtn0"_qs, u"cSld"_qs};
+        EXPECT_EQ(TabChain(d, 10), expected);
     }
     {
         PtnColors d(env.ctx, nullptr, 40);
         Open(d);
-        const std::vector<QString> expected{u"cSld"_qs,  u"cOpt0"_qs, u"cOpt1"_qs, u"cOpt2"_qs,
-                                            u"cBtn1"_qs, u"cBtn0"_qs, u"cSld"_qs};
-        EXPECT_EQ(TabChain(d, 7), expected);
+        const std::vector<QString> expected{u"cSld"_qs,  u"cNum"_qs,  u"cOpt0"_qs, u"cOpt1"_qs,
+                                            u"cOpt2"_qs, u"cBtn1"_qs, u"cBtn0"_qs, u"cSld"_qs};
+        EXPECT_EQ(TabChain(d, 8), expected);
         Press(d, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), d.cBtn[0]);
     }

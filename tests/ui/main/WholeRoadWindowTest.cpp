@@ -26,6 +26,7 @@
 #include "model/extras/Selection.h"
 #include "model/pattern/StepData.h"
 #include "model/picture/PictureFiles.h"
+#include "model/text/Messages.h"
 #include "model/work/Operations.h"
 #include "support/Pictures.h"
 #include "support/ui/Controls.h"
@@ -187,6 +188,9 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
         d.cBtn[1]->click();
     });
     Choose(*w.main, ToolsOp::ReduceColours);
+    // The short message of the isolated stitches replaced, and no other.
+    ASSERT_EQ(w.Asked(), std::vector<int>{MsgIsolatedReplaced});
+    w.env.prompter.asked.clear();
     ASSERT_TRUE(ReduceColours(twin, workEnv, 8, false, RemoveSingles).op.Ok());
     EXPECT_EQ(w.work().pattern.ColourCount, 8);
     stepDone("colours");
