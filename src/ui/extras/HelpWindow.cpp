@@ -20,14 +20,11 @@ namespace bw {
 HelpWindow::HelpWindow(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::Window), ctx_(ctx) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const TextCatalog& c = ctx.state.catalog;
-    setWindowTitle(PlainCaption(c, 0x0410));
-
-    back_ = new QPushButton(KeyCaption(c, 0x0411), this);
+    back_ = new QPushButton(this);
     back_->setObjectName(QStringLiteral("helpBack"));
     back_->setShortcut(QKeySequence::Back);
     back_->setEnabled(false);
-    forward_ = new QPushButton(KeyCaption(c, 0x0412), this);
+    forward_ = new QPushButton(this);
     forward_->setObjectName(QStringLiteral("helpForward"));
     forward_->setShortcut(QKeySequence::Forward);
     forward_->setEnabled(false);
@@ -58,6 +55,11 @@ HelpWindow::HelpWindow(AppContext& ctx, QWidget* owner) : QWidget(owner, Qt::Win
 }
 
 bool HelpWindow::Open(const QString& path) {
+    // The captions of the language chosen now.
+    const TextCatalog& c = ctx_.state.catalog;
+    setWindowTitle(PlainCaption(c, 0x0410));
+    back_->setText(KeyCaption(c, 0x0411));
+    forward_->setText(KeyCaption(c, 0x0412));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         ShowMessage(ctx_, parentWidget(), MsgHelpMissing, path);
         return false;

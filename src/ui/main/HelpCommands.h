@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "ui/extras/HelpWindow.h"
+
 namespace bw {
 
 class CommandFrame;
 class DemoMode;
-class HelpWindow;
 class UpdateCheck;
 
 class HelpCommands {
