@@ -15,9 +15,10 @@ public:
     std::vector<QUrl> opened;
     std::vector<QString> started;
     bool startSucceeds = true;
+    bool opens = true;  // false: a desktop with no program for the address (nothing opens)
     bool OpenUrl(const QUrl& url) override {
         opened.push_back(url);
-        return true;
+        return opens;
     }
     bool StartInstaller(const QString& path) override {
         started.push_back(path);

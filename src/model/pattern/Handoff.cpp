@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/Ansi.h"
+#include "base/Version.h"
 #include "model/files/SafeFiles.h"
 
 namespace bw {
@@ -115,6 +116,25 @@ SettingValue ReadSetting(const QString& root, const QString& section, const QStr
     }
     result.status = 99;
     return result;
+}
+
+CompanionInstall FindCompanion(const QString& programFolder) {
+    if (!programFolder.isEmpty()) {
+        for (const QString& folder : {programFolder, QDir(programFolder).filePath(QStringLiteral("Companion"))}) {
+            const QFileInfo program(QDir(folder).filePath(QStringLiteral("Brindlewax.exe")));
+            if (program.isFile() && program.isExecutable())
+                return {QDir::cleanPath(program.absolutePath()), QLatin1String(ProgramVersionText)};
+        }
+    }
+    const QString section = QStringLiteral("Software\\Brindlewax");
+    CompanionInstall registered;
+    registered.instDir =
+        ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("InstDir"), QStringLiteral("S"), QString())
+            .value.toString();
+    registered.version =
+        ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("Version"), QStringLiteral("S"), QString())
+            .value.toString();
+    return registered;
 }
 
 CompanionCall PlanCompanionCall(const QString& instDir, const QString& version, const QString& patternFile,

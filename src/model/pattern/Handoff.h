@@ -46,6 +46,18 @@ struct CompanionCall {
     QStringList arguments;   // "/G<code>" (not for an old companion), then the pattern file
 };
 
+// Where the companion is installed and its version, as View and print finds it.
+struct CompanionInstall {
+    QString instDir;  // "" when no companion was found
+    QString version;
+};
+
+// The companion View and print starts: first the one that came with this program, beside it in
+// the program folder or in its "Companion" subfolder (where the package installs it), which is
+// this program's version; then the one registered under [Software\Brindlewax] of the HKLM
+// file (InstDir and Version). A folder counts when it holds an executable "Brindlewax.exe".
+CompanionInstall FindCompanion(const QString& programFolder);
+
 // What View and print starts, from the two texts of the companion's installation.
 CompanionCall PlanCompanionCall(const QString& instDir, const QString& version, const QString& patternFile,
                                 const QString& handOffCode);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 
@@ -125,7 +126,15 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("FoldMinS")) s.foldStitches = ReadNumber(value, 1, 100);
     else if (is("SizeFbrc")) s.sizeFabric = ReadNumber(value, 1, 100);
     else if (is("SizeInch")) s.sizeInches = ReadBool(value);
-    else if (is("HandOff")) {
+    else if (key.size() == 7 && key.startsWith(QLatin1String("Recent")) && key[6] >= QLatin1Char('1') &&
+             key[6] <= QLatin1Char('8')) {
+        // Kept in the order of the numbers, whatever the order of the lines. The paths are file
+        // addresses, so that every character of a name survives the single-byte file.
+        const qsizetype at = key[6].unicode() - '1';
+        while (s.recentFiles.size() <= at) s.recentFiles.append(QString());
+        const QUrl url = QUrl::fromEncoded(ReadText(value).toLatin1(), QUrl::StrictMode);
+        s.recentFiles[at] = url.isLocalFile() ? url.toLocalFile() : QString();
+    } else if (is("HandOff")) {
         const QString code = ReadText(value).trimmed();
         bool hex = code.size() == 6;
         for (QChar ch : code) hex = hex && QLatin1String("0123456789ABCDEFabcdef").contains(ch);
@@ -234,6 +243,12 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     PutNumber(out, "FoldMinS", s.foldStitches);
     PutNumber(out, "SizeFbrc", s.sizeFabric);
     PutBool(out, "SizeInch", s.sizeInches);
+    int recent = 0;
+    for (const QString& path : s.recentFiles) {
+        if (path.isEmpty() || recent == 8) continue;
+        const QByteArray key = "Recent" + QByteArray::number(++recent);
+        PutText(out, key.constData(), QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()));
+    }
     PutBool(out, "Maximize", maximizedNow);
     if (!maximizedNow) {
         const QString size = QStringLiteral("%1;%2;%3;%4")

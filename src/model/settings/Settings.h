@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -64,8 +65,9 @@ struct Settings {
     // HandOff: the six hexadecimal digits of the companion program's hand-off switch.
     // Read when the file has it, never written, so the default serves unless set by hand.
     QString handOffCode = QStringLiteral("B7E51A");
-    bool maximized = false;  // Maximize
-    QRect window;            // WindowSz: left, top, width, height in twips
+    QStringList recentFiles;  // Recent1..Recent8: File > Recent, newest first
+    bool maximized = false;   // Maximize
+    QRect window;             // WindowSz: left, top, width, height in twips
     // The maker's lines of the About box, its web site and the update server. Read when the
     // file has them, never written, so the defaults serve unless set by hand.
     QString makerNotice = QStringLiteral("(c) 2026 The Brindlewax Pic team");  // MkNotice

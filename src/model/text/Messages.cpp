@@ -45,6 +45,10 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgEditorUndoNotKept: w.text = c.LookupText(0x7121, {t1}); break;
         case MsgEditorUndoLost: w.text = c.LookupText(0x7122, {t1}); break;
         case MsgShapeNotSaved: w.text = c.LookupText(0x7130, {t1}); break;
+        case MsgHelpMissing: w.text = c.LookupText(0x7140, {t1}); break;
+        case MsgLinkNotOpened: w.text = c.LookupText(0x7141, {t1}); break;
+        case MsgChartNotPrinted: w.text = c.LookupText(0x7142, {t1}); break;
+        case MsgChartNotWritten: w.text = c.LookupText(0x7143, {t1, t2}); break;
         case MsgGreeting: w.text = c.LookupText(0x7103, {QStringLiteral("Brindlewax Pic")}); break;
         case MsgUpdateFailed: w.text = c.LookupText(0x6FFB); break;
         case MsgUpdateNone: w.text = c.LookupText(0x6FFA); break;

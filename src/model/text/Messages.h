@@ -43,6 +43,12 @@ enum MessageId : int {
     MsgThreadTableFull = 40,
     MsgEditorUndoNotKept = 41,
     MsgEditorUndoLost = 42,
+    // Help and the printed chart: a missing help page, a link that nothing opens, a chart that
+    // was not printed or not written.
+    MsgHelpMissing = 60,
+    MsgLinkNotOpened = 61,
+    MsgChartNotPrinted = 62,
+    MsgChartNotWritten = 63,
     MsgUpdateFailed = -2,
     MsgUpdateNone = -3,
     MsgDownloadFailed = -4,

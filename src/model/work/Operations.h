@@ -20,9 +20,12 @@
 #include "model/pattern/Steps.h"
 #include "model/work/Work.h"
 
+class QPagedPaintDevice;
+
 namespace bw {
 
 struct AppState;
+struct ChartPrintOptions;
 class TextCatalog;
 
 using Progress = std::function<void(float)>;
@@ -187,6 +190,14 @@ OpResult WritePattern(const Work& work, const WorkEnv& env, const QString& path)
 
 // Export pattern as OXS: the work's pattern as an interchange file (whole file or nothing).
 OpResult ExportPatternOxs(const Work& work, const QString& path);
+
+// Print chart and Export chart as PDF: the work's pattern as the printed chart, with the same
+// pages the companion viewer prints (model/exchange/ChartPrint.h). The PDF file is whole or
+// not written; the device must have its size and resolution set.
+OpResult ExportChartPdf(const Work& work, const ChartPrintOptions& options, const QString& path,
+                        const Progress& progress = {});
+OpResult PrintChart(const Work& work, const ChartPrintOptions& options, QPagedPaintDevice& device,
+                    const Progress& progress = {});
 
 // Undo and Redo between the recorded steps. Moved: the restored step is the work (its model
 // rebuilt when converted) and the work is unsaved. Refused while another Undo or Redo runs.

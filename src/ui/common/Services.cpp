@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -45,6 +47,16 @@ QString SingleSuffix(const QString& filter) {
 }
 
 }  // namespace
+
+bool QtPrintDialogs::Ask(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogs& PrintDialogsOf(const Services& services) {
+    static QtPrintDialogs system;
+    return services.printing ? *services.printing : system;
+}
 
 QString QtFileDialogs::Ask(QWidget* owner, const FileRequest& r) {
     QFileDialog dialog(owner, r.title);

@@ -13,6 +13,7 @@
 #include "model/text/Messages.h"
 
 class QDialog;
+class QPrinter;
 class QSoundEffect;
 class QWidget;
 
@@ -52,12 +53,21 @@ public:
     virtual QString Ask(QWidget* owner, const FileRequest& request) = 0;
 };
 
+class PrintDialogs {
+public:
+    virtual ~PrintDialogs() = default;
+    // The printer dialog: the user chooses and sets up the printer (or a PDF file) in `printer`;
+    // false when cancelled.
+    virtual bool Ask(QWidget* owner, QPrinter& printer) = 0;
+};
+
 // What the windows reach the outside world through.
 struct Services {
     Clock* clock = nullptr;
     SoundDevice* sound = nullptr;
     Prompter* prompter = nullptr;
     FileDialogs* files = nullptr;
+    PrintDialogs* printing = nullptr;  // unset: the system's printer dialog
     // Shows a modal dialog and returns its result; tests drive the dialog here. Unset: exec().
     std::function<int(QDialog&)> showModal;
     // The update server (unset: no network) and the desktop's browser and program start
@@ -85,6 +95,13 @@ class QtFileDialogs : public FileDialogs {
 public:
     QString Ask(QWidget* owner, const FileRequest& request) override;
 };
+
+class QtPrintDialogs : public PrintDialogs {
+public:
+    bool Ask(QWidget* owner, QPrinter& printer) override;
+};
+// The printer dialog the services name, or the system's one.
+PrintDialogs& PrintDialogsOf(const Services& services);
 
 class QtSoundDevice : public SoundDevice {
 public:

@@ -28,6 +28,8 @@ constexpr double ButtonTop = 4995;
 
 SetInfo::SetInfo(AppContext& ctx, QWidget* owner) : ConvertDialog(ctx, owner, QStringLiteral("SetInfo")) {
     AppState& s = ctx.state;
+    savedBefore_ = s.work.saved;
+    defaultsBefore_ = s.settings.defaultInfo;
     const TextCatalog& c = s.catalog;
     const char* labelTags[8] = {"5A10", "5A11", "5A12", "5A13", "5A14", "5A09", "5A09", "5A09"};
     for (int i = 0; i < 8; ++i) {
@@ -147,6 +149,13 @@ void SetInfo::Quit() {
     typed.Notes = cNotes->toPlainText();
     SetInformation(s.work, WorkEnvOf(s), typed);
     Finish(1);
+}
+
+void SetInfo::reject() {
+    AppState& s = ctx_.state;
+    s.work.saved = savedBefore_;
+    s.settings.defaultInfo = defaultsBefore_;
+    Finish(0);
 }
 
 }  // namespace bw

@@ -1,7 +1,7 @@
 // The pattern information dialog: title, author, rights notice, web site and notes. A "Default"
 // box beside author, rights notice and web site keeps the field's text as the default that
-// later patterns receive, and locks the field while ticked. There is no cancel: Quit (and
-// Escape) always stores the fields.
+// later patterns receive, and locks the field while ticked. The button stores the fields;
+// Escape (or closing the window) throws away what was typed and the defaults set meanwhile.
 #pragma once
 
 #include <array>
@@ -29,6 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* DefaultButton() const override { return cBtn; }
     void Quit() override;
+    void reject() override;
 
 private:
     // Field i (1..3) enabled exactly when its box is not ticked; its label grey when locked.
@@ -37,6 +38,9 @@ private:
     void OnTyped();
 
     bool updating_ = true;  // UpdatingControls
+    // What Escape gives back: the saved flag and the defaults as the dialog found them.
+    bool savedBefore_ = true;
+    std::array<QString, 3> defaultsBefore_;
 };
 
 }  // namespace bw

@@ -14,6 +14,7 @@
 #include "base/Version.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
+#include "ui/common/Look.h"
 
 namespace bw {
 namespace {
@@ -143,7 +144,14 @@ Info::Info(AppContext& ctx, QWidget* owner, std::function<void()> openWebSite)
     QFont link = Msg[1]->font();
     link.setUnderline(true);
     Msg[1]->setFont(link);
-    Msg[1]->setStyleSheet(QStringLiteral("color: #1a4fa0"));
+    // Both in the window's text colour (not the grey of the other "*" labels), readable on every
+    // texture; the underline tells the link.
+    const QColor text = WindowColours(s).text;
+    for (QLabel* label : Msg) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, text);
+        label->setPalette(p);
+    }
     Msg[1]->setCursor(Qt::PointingHandCursor);
     Msg[1]->installEventFilter(this);
     const double textWidth = QFontMetrics(link).horizontalAdvance(Msg[1]->text()) * s.twipsPerPixelX;

@@ -17,6 +17,8 @@ std::vector<MenuRule> MenuRules(const AvailabilityInput& in) {
         R::Enabled(FileOp::SavePatternAs, in.converted),
         R::Enabled(FileOp::ViewAndPrint, in.converted),
         R::Enabled(FileOp::ExportPatternOxs, in.converted),
+        R::Enabled(FileOp::PrintChart, in.converted),
+        R::Enabled(FileOp::ExportChartPdf, in.converted),
         R::Shown(FileOp::SeparatorShape, shape),
         R::Shown(FileOp::SaveShape, shape),
         R::Enabled(ToolsOp::Undo, in.stepCounter > 0),

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPrinter>
 #include <QWidget>
 
 #include "base/Shared.h"
@@ -14,10 +15,13 @@
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/Steps.h"
 #include "model/picture/PictureFiles.h"
+#include "model/settings/RecentFiles.h"
 #include "model/text/Messages.h"
 #include "model/work/AppState.h"
 #include "model/work/Operations.h"
 #include "ui/common/Services.h"
+#include "ui/common/StatusNote.h"
+#include "ui/dialogs/ChartPages.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/MainView.h"
 #include "ui/main/ViewGeometry.h"
@@ -35,6 +39,7 @@ const QLatin1String SavePictureFilter("*.bmp|*.bmp|*.gif|*.gif|*.jpg|*.jpg");
 const QLatin1String PatternFilter("*.uxs|*.uxs");
 const QLatin1String ProjectFilter("*.bwp|*.bwp");
 const QLatin1String OxsFilter("*.oxs|*.oxs");
+const QLatin1String PdfFilter("*.pdf|*.pdf");
 
 // The framed view as drawn, for saving and copying when "Save framed" is on; false when the
 // option is off or the view has not been drawn (the working picture serves then).
@@ -176,6 +181,7 @@ void FileCommands::OpenPictureFile(const QString& path) {
         return;
     }
     ctx.state.settings.openPictureFolder = SplitPath(KeepFolder, path);
+    Remember(path);
     TakeNewPicture(std::move(picture), PictureSource::File);
     // Said after the picture is shown, so the grey the decoder filled in is there to be seen.
     if (partial) ShowMessage(ctx, &frame_.Window(), MsgPicturePartial);
@@ -236,8 +242,12 @@ void FileCommands::SavePicture() {
         result = WritePictureFile(source, s.work.picturePath, converter);
     }
     // A save that wrote nothing is said, naming the file; the file that stood there is intact.
-    if (result == PictureSave::Failed)
+    if (result == PictureSave::Failed) {
         ShowMessage(ctx, &frame_.Window(), MsgPictureNotSaved, SplitPath(KeepName, s.work.picturePath));
+        return;
+    }
+    Remember(s.work.picturePath);
+    Note(0x0F12, s.work.picturePath);
 }
 
 void FileCommands::CopyToClipboard() {
@@ -262,7 +272,8 @@ QImage FileCommands::SourceImage() const {
 }
 
 void FileCommands::WritePatternFile() {
-    WritePattern(frame_.Context(), &frame_.Window(), frame_.Context().state.work.patternPath);
+    const QString& path = frame_.Context().state.work.patternPath;
+    if (WritePattern(frame_.Context(), &frame_.Window(), path)) Note(0x0F11, path);
 }
 
 void FileCommands::ViewAndPrint() {
@@ -271,21 +282,15 @@ void FileCommands::ViewAndPrint() {
     QWidget& window = frame_.Window();
     const QString pattern = s.folders.Work(QStringLiteral("BrindlewaxPic.uxs"));
     bool written = false;
-    QString instDir, version;
+    CompanionInstall companion;
     {
         BusyScope busy;
         written = WritePattern(ctx, &window, pattern);
-        const QString section = QStringLiteral("Software\\Brindlewax");
-        instDir =
-            ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("InstDir"), QStringLiteral("S"), QString())
-                .value.toString();
-        version =
-            ReadSetting(QStringLiteral("HKLM"), section, QStringLiteral("Version"), QStringLiteral("S"), QString())
-                .value.toString();
+        companion = FindCompanion(s.folders.program);
     }
     // Without a pattern file the companion would show nothing, or an older pattern.
     if (!written) return;
-    const CompanionCall call = PlanCompanionCall(instDir, version, pattern, s.settings.handOffCode);
+    const CompanionCall call = PlanCompanionCall(companion.instDir, companion.version, pattern, s.settings.handOffCode);
     if (!call.installed) {
         ShowMessage(ctx, &window, MsgCompanionMissing);
         return;
@@ -310,9 +315,76 @@ void FileCommands::ExportPatternOxs() {
         AskSaveInProjectFolder(0x1006, OxsFilter, QFileInfo(name).completeBaseName() + QStringLiteral(".oxs"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".oxs");
-    BusyScope busy;
-    if (!bw::ExportPatternOxs(s.work, path).Ok())
+    OpResult written;
+    {
+        BusyScope busy;
+        written = bw::ExportPatternOxs(s.work, path);
+    }
+    if (!written.Ok()) {
         ShowMessage(ctx, &frame_.Window(), MsgPatternNotWritten, SplitPath(KeepName, path));
+        return;
+    }
+    Note(0x0F13, path);
+}
+
+void FileCommands::PrintChart() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    QWidget& window = frame_.Window();
+    if (!s.work.pattern.IsConverted()) return;
+    if (!AskChartPages(ctx, &window, chartOptions_, false)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(s.work.info.Title);
+    if (!PrintDialogsOf(ctx.services).Ask(&window, printer)) return;
+    OpResult printed;
+    {
+        BusyScope busy;
+        printed = bw::PrintChart(s.work, chartOptions_, printer, frame_.Progress());
+    }
+    frame_.View().HideProgress();
+    if (!printed.Ok()) {
+        ShowMessage(ctx, &window, MsgChartNotPrinted, printed.error);
+        return;
+    }
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    ShowStatusNote(&window, s.catalog.LookupText(0x0F15, {where}));
+}
+
+void FileCommands::ExportChartPdf() {
+    AppContext& ctx = frame_.Context();
+    AppState& s = ctx.state;
+    if (!s.work.pattern.IsConverted()) return;
+    if (!AskChartPages(ctx, &frame_.Window(), chartOptions_, true)) return;
+    const QString name =
+        IsRealProjectPath(s.work.projectPath) ? SplitPath(KeepName, s.work.patternPath) : QStringLiteral("Pattern");
+    QString path =
+        AskSaveInProjectFolder(0x1007, PdfFilter, QFileInfo(name).completeBaseName() + QStringLiteral(".pdf"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    OpResult written;
+    {
+        BusyScope busy;
+        written = bw::ExportChartPdf(s.work, chartOptions_, path, frame_.Progress());
+    }
+    frame_.View().HideProgress();
+    if (!written.Ok()) {
+        ShowMessage(ctx, &frame_.Window(), MsgChartNotWritten, SplitPath(KeepName, path), written.error);
+        return;
+    }
+    Note(0x0F14, path);
+}
+
+void FileCommands::OpenFile(const QString& path) {
+    if (!AskToSave()) return;
+    frame_.View().EndTool();
+    if (IsProjectFileName(path)) OpenProjectFile(path, false);
+    else OpenPictureFile(path);
+}
+
+void FileCommands::Remember(const QString& path) { AddRecentFile(frame_.Context().state.settings.recentFiles, path); }
+
+void FileCommands::Note(std::uint16_t tag, const QString& path) {
+    ShowStatusNote(&frame_.Window(), frame_.Context().state.catalog.LookupText(tag, {QDir::toNativeSeparators(path)}));
 }
 
 void FileCommands::ReloadProject(const QString& commandLinePath) {
@@ -325,6 +397,11 @@ void FileCommands::ReloadProject(const QString& commandLinePath) {
         path = AskOpen(0x1003, s.settings.openProjectFolder, ProjectFilter);
         if (path.isEmpty()) return;
     }
+    OpenProjectFile(path, fromCommandLine);
+}
+
+void FileCommands::OpenProjectFile(const QString& path, bool fromCommandLine) {
+    AppState& s = frame_.Context().state;
     s.settings.openProjectFolder = SplitPath(KeepFolder, path);
     // A sample opens as an unnamed project, so that saving asks for a new name. The command
     // line's project keeps PatternPath as it is; one chosen here names the pattern file after it.
@@ -332,7 +409,7 @@ void FileCommands::ReloadProject(const QString& commandLinePath) {
     const ProjectNaming naming = sample ? (fromCommandLine ? ProjectNaming::Unnamed : ProjectNaming::UnnamedWithPattern)
                                  : fromCommandLine ? ProjectNaming::Keep
                                                    : ProjectNaming::WithPattern;
-    OpenProject(path, naming);
+    if (OpenProject(path, naming)) Remember(path);
 }
 
 bool FileCommands::SaveProjectCommand() {
@@ -368,6 +445,8 @@ bool FileCommands::SaveProject() {
         ShowMessage(ctx, &frame_.Window(), MsgProjectNotSaved, SplitPath(KeepName, s.work.projectPath));
         return false;
     }
+    Remember(s.work.projectPath);
+    Note(0x0F10, s.work.projectPath);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/exchange/ChartPrint.h"
 #include "model/work/Operations.h"
 
 class QImage;
@@ -37,6 +38,14 @@ public:
     void ViewAndPrint();
     // Export pattern as OXS: the pattern as an interchange file for other cross-stitch programs.
     void ExportPatternOxs();
+    // Print chart and Export chart as PDF: the chart pages dialog, then the printer dialog or the
+    // file dialog, then the pages as the companion viewer prints them. The choices are kept for
+    // the run.
+    void PrintChart();
+    void ExportChartPdf();
+    // A file from File > Recent or dropped on the window: the save question as Open asks it,
+    // then the project (".bwp") or the picture opens.
+    void OpenFile(const QString& path);
     // Writes the companion pattern file to PatternPath.
     void WritePatternFile();
     // The image that saving and copying use: the working picture, or the framed view when
@@ -66,9 +75,16 @@ private:
     void TakeNewPicture(PixelBuffer picture, PictureSource source);
     bool OpenProject(const QString& path, ProjectNaming naming);
     void ApplyProjectFrame(int frame);
+    // Reload project once the file is known: named as the folder it comes from asks.
+    void OpenProjectFile(const QString& path, bool fromCommandLine);
+    // The file goes first in File > Recent.
+    void Remember(const QString& path);
+    // The note at the foot of the window: text `tag` with the file's path.
+    void Note(std::uint16_t tag, const QString& path);
 
     CommandFrame& frame_;
     std::function<void()> startReplay_;
+    ChartPrintOptions chartOptions_;
 };
 
 }  // namespace bw

@@ -9,6 +9,7 @@
 #include "model/extras/UpdateList.h"
 #include "model/work/AppState.h"
 #include "ui/common/Services.h"
+#include "ui/extras/HelpWindow.h"
 #include "ui/extras/Info.h"
 #include "ui/extras/UpdateCheck.h"
 #include "ui/main/CommandFrame.h"
@@ -40,16 +41,23 @@ void HelpCommands::Run(int index) {
 void HelpCommands::OpenHelp() {
     AppContext& ctx = frame_.Context();
     const AppState& s = ctx.state;
-    const QString path = HelpFilePath(s.folders.Sub(QStringLiteral("Help")), s.catalog.LookupText(0x0FFF));
-    if (path.isEmpty() || !ctx.services.desktop) return;
-    ctx.services.desktop->OpenUrl(QUrl::fromLocalFile(path));
+    const QString folder = s.folders.Sub(QStringLiteral("Help"));
+    QString path = HelpFilePath(folder, s.catalog.LookupText(0x0FFF));
+    // Neither the language's page nor the English one: the message names the English one.
+    if (path.isEmpty()) path = folder + QStringLiteral("/BrindlewaxPic-en.html");
+    if (!help_) help_ = new HelpWindow(ctx, &frame_.Window());
+    help_->Open(path);
 }
 
 void HelpCommands::OpenWebSite() {
     AppContext& ctx = frame_.Context();
     const QUrl address(WithWebScheme(ctx.state.settings.makerWebSite, QStringLiteral("http://")));
-    BusyScope busy;
-    if (ctx.services.desktop && address.isValid()) ctx.services.desktop->OpenUrl(address);
+    bool opened = false;
+    {
+        BusyScope busy;
+        opened = ctx.services.desktop && address.isValid() && ctx.services.desktop->OpenUrl(address);
+    }
+    if (!opened) ShowMessage(ctx, &frame_.Window(), MsgLinkNotOpened, address.toString(QUrl::RemovePassword));
 }
 
 void HelpCommands::ShowAbout() {

@@ -2,8 +2,11 @@
 // check, the step replay and the About box.
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
+
+#include "ui/extras/HelpWindow.h"
 
 namespace bw {
 
@@ -20,9 +23,12 @@ public:
     // A Help menu item by its index: sound 1, then the command.
     void Run(int index);
 
-    // Opens the help file of the language (the English one when it has none) in the browser.
+    // Opens the help page of the language (the English one when it has none) in the help
+    // window; a message when there is none.
     void OpenHelp();
-    // Opens the maker's web site in the browser.
+    // The help window, once opened.
+    HelpWindow* HelpPages() const { return help_; }
+    // Opens the maker's web site in the browser; a message when nothing opens it.
     void OpenWebSite();
     // The About box, then the help or the update check when one of its buttons asked for it.
     void ShowAbout();
@@ -33,6 +39,7 @@ private:
     CommandFrame& frame_;
     DemoMode& demo_;
     std::unique_ptr<UpdateCheck> updates_;
+    QPointer<HelpWindow> help_;
 };
 
 }  // namespace bw

@@ -4,16 +4,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 
 #include "base/Shared.h"
@@ -107,12 +112,9 @@ void Main::Load(const QStringList& arguments) {
     s.work.folder = s.folders.workFolder;
     s.paletteKeys.Load(s.folders.Sub(QStringLiteral("Tables")));
 
-    // 11. Default geometry: the design size centred in the work area.
-    const QRect wa = s.screen.workArea;
-    const int w = s.screen.designWidth, h = s.screen.designHeight;
-    const int waRight = wa.x() + wa.width(), waBottom = wa.y() + wa.height();
-    s.settings.window =
-        QRect(static_cast<int>(wa.x() + (waRight - w) * 0.5), static_cast<int>(wa.y() + (waBottom - h) * 0.5), w, h);
+    // 11. Default geometry, until the configuration gives the saved one: two thirds of the
+    // work area, centred.
+    s.settings.window = FirstWindowGeometry(QSize(s.screen.designWidth, s.screen.designHeight), s.screen.workArea);
 
     // 12. Defaults that depend on the folders.
     s.settings.openPictureFolder = SpecialFolder(PicturesFolder, true);
@@ -138,7 +140,7 @@ void Main::Load(const QStringList& arguments) {
     // 15-17. Captions and the title.
     ApplyCaptions(this, s.catalog);
     view_->ClearGlass();
-    setWindowTitle(QStringLiteral("Brindlewax Pic"));
+    UpdateTitle();
     menus_->ApplyNumberCaptions();
 
     // 18-21. The Language and texture menus, the start-up panel and the option ticks.
@@ -161,6 +163,7 @@ void Main::Load(const QStringList& arguments) {
     // 24.
     s.muteNextSound = true;
     s.work.saved = true;
+    setAcceptDrops(true);
     loaded_ = true;
     view_->SetLoaded();
     cD0Tim->start();
@@ -208,12 +211,67 @@ void Main::Tick() {
     fader_.Step();
     if (fader_.Applied() != before) ApplyOpacity();
     menus_->UpdateAvailability();
+    UpdateTitle();
     view_->UpdateSwatches();
     // Not from inside a dialog a command opened: the command first runs to its end.
     if (closeWaiting_ && !CloseMustWait() && !QApplication::activeModalWidget()) {
         closeWaiting_ = false;
         close();
     }
+}
+
+void Main::UpdateTitle() {
+    const AppState& s = ctx_.state;
+    const Work& work = s.work;
+    QString name;
+    if (IsRealProjectPath(work.projectPath)) name = QFileInfo(work.projectPath).fileName();
+    else if (IsRealPicturePath(work.picturePath)) name = QFileInfo(work.picturePath).fileName();
+    else if (!work.picturePath.isEmpty()) name = s.catalog.LookupText(0x0F16);
+    const QString program = QStringLiteral("Brindlewax Pic");
+    // "[*]" is where Qt shows the unsaved mark; a literal one in a file name is doubled.
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const QString title = name.isEmpty() ? program : name + QStringLiteral("[*] - ") + program;
+    if (windowTitle() != title) setWindowTitle(title);
+    const bool modified = !work.saved && !work.picturePath.isEmpty();
+    if (isWindowModified() != modified) setWindowModified(modified);
+}
+
+namespace {
+
+// The first local file of a drag, or "".
+QString DraggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+bool Main::TakesDrops() const {
+    return loaded_ && !shutdownRunning_ && !startupRequests_ && !demo_->Running() && !edit_->OpenEditor() &&
+           !CloseMustWait() && !QApplication::activeModalWidget();
+}
+
+void Main::dragEnterEvent(QDragEnterEvent* event) {
+    if (TakesDrops() && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void Main::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (!TakesDrops() || path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop has returned, so that the program the file came from is not held up
+    // by the save question.
+    QTimer::singleShot(0, this, [this, path] {
+        if (!TakesDrops()) return;
+        PlaySound(ctx_, Sound::CommandStarts);
+        files_->OpenFile(path);
+    });
 }
 
 void Main::changeEvent(QEvent* event) {
@@ -296,8 +354,7 @@ void Main::closeEvent(QCloseEvent* event) {
 }
 
 bool Main::CloseMustWait() const {
-    return startupRequests_ || Warn::AnyOpenBesideOwner() || BusyScope::AnyRunning() ||
-           OutsideProgramWait::Running();
+    return startupRequests_ || Warn::AnyOpenBesideOwner() || BusyScope::AnyRunning() || OutsideProgramWait::Running();
 }
 
 void Main::Shutdown() {

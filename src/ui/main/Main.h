@@ -54,6 +54,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A picture or project file dropped on the window opens as File > Recent opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -67,6 +70,10 @@ private:
     bool CloseMustWait() const;
     void Shutdown();
     void ApplyOpacity();
+    // The title: the project's or the picture's name, the unsaved mark, the program's name.
+    void UpdateTitle();
+    // Whether a dropped file can be taken now (no message, command or dialog is in the way).
+    bool TakesDrops() const;
     int PxX(double twips) const;
     int PxY(double twips) const;
 

@@ -4,10 +4,12 @@
 #include "ui/main/MainMenus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -17,6 +19,7 @@
 
 #include "model/extras/Shortcuts.h"
 #include "model/pattern/Steps.h"
+#include "model/settings/RecentFiles.h"
 #include "model/work/AppState.h"
 #include "ui/common/Captions.h"
 #include "ui/main/Availability.h"
@@ -72,6 +75,21 @@ void ConnectArray(MainMenus* menus, const std::map<int, QAction*>& array, Handle
         QObject::connect(action, &QAction::triggered, menus,
                          [menus, handler, index = index] { (menus->*handler)(index); });
     }
+}
+
+// A one-of-several group whose items show radio marks.
+QActionGroup* RadioGroup(QObject* owner) {
+    auto* group = new QActionGroup(owner);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    return group;
+}
+
+// The caption of a texture file: its name without the extension and a leading "_" ("_Default.jpg"
+// shows as "Default").
+QString TextureCaption(const QString& file) {
+    QString name = QFileInfo(file).completeBaseName();
+    if (name.startsWith(QLatin1Char('_')) && name.size() > 1) name.remove(0, 1);
+    return name;
 }
 
 // Asking the clipboard for its formats can mean a round trip to another program, too slow for
@@ -157,6 +175,8 @@ void MainMenus::Build() {
     for (int i = 1; i <= 3; ++i) AddItem(blank, m_Blank, i, "*");
     AddItem(m_File, m_FileOp, Index(FileOp::OpenPicture), "0102", "Ctrl+O");
     AddItem(m_File, m_FileOp, Index(FileOp::GetFromClipboard), "0103", "Ctrl+V");
+    m_Recent = AddSubmenu(m_File, m_FileOp, Index(FileOp::RecentMenu), "0111", "m_Recent");
+    connect(m_Recent, &QMenu::aboutToShow, this, &MainMenus::BuildRecentMenu);
     AddItem(m_File, m_FileOp, Index(FileOp::SeparatorOpen), nullptr);
     AddItem(m_File, m_FileOp, Index(FileOp::SavePicture), "0104", "Ctrl+S");
     AddItem(m_File, m_FileOp, Index(FileOp::SavePictureAs), "0105");
@@ -169,6 +189,8 @@ void MainMenus::Build() {
     AddItem(m_File, m_FileOp, Index(FileOp::SavePatternAs), "010F");
     AddItem(m_File, m_FileOp, Index(FileOp::ExportPatternOxs), "0110");
     AddItem(m_File, m_FileOp, Index(FileOp::ViewAndPrint), "010B");
+    AddItem(m_File, m_FileOp, Index(FileOp::PrintChart), "0112", "Ctrl+P");
+    AddItem(m_File, m_FileOp, Index(FileOp::ExportChartPdf), "0113");
     AddItem(m_File, m_FileOp, Index(FileOp::SeparatorShape), nullptr)->setVisible(false);
     AddItem(m_File, m_FileOp, Index(FileOp::SaveShape), "010C")->setVisible(false);
     AddItem(m_File, m_FileOp, Index(FileOp::SeparatorQuit), nullptr);
@@ -222,6 +244,8 @@ void MainMenus::Build() {
     std::map<int, QAction*> none;
     m_Tex.push_back(AddItem(tex, none, 0, "0308"));
     m_Tex[0]->setCheckable(true);
+    textureGroup_ = RadioGroup(this);
+    textureGroup_->addAction(m_Tex[0]);
     connect(m_Tex[0], &QAction::triggered, this, [this] { OnTex(0); });
     QMenu* projCmp = AddSubmenu(m_Options, m_OptionOpt, Index(OptionOpt::SavingProject), "0340", "m_ProjCmp");
     AddItem(projCmp, m_ProjCmp, Index(ProjCmp::Zip), "0341");
@@ -250,6 +274,10 @@ void MainMenus::Build() {
         m_OptionOpt[Index(i)]->setCheckable(true);
     for (auto& [i, a] : m_ProjCmp) a->setCheckable(!a->isSeparator());
     for (auto& [i, a] : m_Zoom) a->setCheckable(true);
+    zoomGroup_ = RadioGroup(this);
+    for (auto& [i, a] : m_Zoom) zoomGroup_->addAction(a);
+    archiveGroup_ = RadioGroup(this);
+    for (ProjCmp i : {ProjCmp::Zip, ProjCmp::SevenZip}) archiveGroup_->addAction(m_ProjCmp[Index(i)]);
 
     // Help
     m_Help = AddTopMenu(bar, "0401", "m_Help");
@@ -314,6 +342,8 @@ void MainMenus::BuildLanguageMenu() {
             QAction* a = menu->addAction(QString());
             a->setObjectName(QStringLiteral("m_Lang(%1)").arg(i));
             a->setCheckable(true);
+            if (!languageGroup_) languageGroup_ = RadioGroup(this);
+            languageGroup_->addAction(a);
             SetTag(a, QString());
             connect(a, &QAction::triggered, this, [this, i] { OnLang(i); });
             m_Lang.push_back(a);
@@ -329,17 +359,19 @@ void MainMenus::BuildTextureMenu() {
                                       QDir::Files, QDir::Name | QDir::IgnoreCase);
     QMenu* menu = m_Textr[1]->menu();
     for (int i = 0; i < names.size(); ++i) {
-        QAction* a = menu->addAction(names[i]);
+        QAction* a = menu->addAction(TextureCaption(names[i]));
+        a->setData(names[i]);
         const int index = i + 1;
         a->setObjectName(QStringLiteral("m_Tex(%1)").arg(index));
         a->setCheckable(true);
+        textureGroup_->addAction(a);
         SetTag(a, QString());
         connect(a, &QAction::triggered, this, [this, index] { OnTex(index); });
         m_Tex.push_back(a);
     }
     const QString& current = ctx_.state.settings.windowTexture;
     for (std::size_t i = 0; i < m_Tex.size(); ++i)
-        m_Tex[i]->setChecked(i == 0 ? current.isEmpty() : m_Tex[i]->text() == current);
+        m_Tex[i]->setChecked(i == 0 ? current.isEmpty() : m_Tex[i]->data().toString() == current);
 }
 
 void MainMenus::CheckLanguage(const QString& language) {
@@ -352,7 +384,37 @@ void MainMenus::CheckTexture(int index) {
 
 QString MainMenus::LanguageName(int index) const { return m_Lang.at(static_cast<std::size_t>(index))->text(); }
 
-QString MainMenus::TextureName(int index) const { return m_Tex.at(static_cast<std::size_t>(index))->text(); }
+QString MainMenus::TextureName(int index) const { return m_Tex.at(static_cast<std::size_t>(index))->data().toString(); }
+
+void MainMenus::BuildRecentMenu() {
+    QStringList& recent = ctx_.state.settings.recentFiles;
+    DropMissingRecentFiles(recent);
+    m_Recent->clear();
+    const QFontMetrics metrics(m_Recent->font());
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        // "&1 rose.bwp  (/home/ann/Documents)": the number is the access key.
+        const QString folder =
+            metrics.elidedText(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), Qt::ElideMiddle, 360);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* a = m_Recent->addAction(QStringLiteral("&%1  %2  (%3)").arg(i + 1).arg(name, folder));
+        a->setObjectName(QStringLiteral("m_Recent(%1)").arg(i + 1));
+        a->setData(path);
+        a->setToolTip(QDir::toNativeSeparators(path));
+        connect(a, &QAction::triggered, this, [this, path] { OnRecent(path); });
+    }
+    if (recent.isEmpty()) {
+        QAction* none = m_Recent->addAction(KeyCaption(ctx_.state.catalog, 0x0114));
+        none->setObjectName(QStringLiteral("m_Recent(0)"));
+        none->setEnabled(false);
+    }
+}
+
+void MainMenus::OnRecent(const QString& path) {
+    PlaySound(ctx_, Sound::CommandStarts);
+    commands_->file.OpenFile(path);
+}
 
 void MainMenus::TickOptions() {
     const Settings& st = ctx_.state.settings;
@@ -415,6 +477,8 @@ void MainMenus::OnFileOp(int index) {
         case FileOp::SavePatternAs: file.SavePatternAs(); break;
         case FileOp::ViewAndPrint: file.ViewAndPrint(); break;
         case FileOp::ExportPatternOxs: file.ExportPatternOxs(); break;
+        case FileOp::PrintChart: file.PrintChart(); break;
+        case FileOp::ExportChartPdf: file.ExportChartPdf(); break;
         case FileOp::SaveShape: commands_->selection.SaveShape(); break;
         case FileOp::Quit: commands_->quit(); break;
         default: break;

@@ -12,6 +12,7 @@
 #include "ui/common/Shell.h"
 
 class QAction;
+class QActionGroup;
 class QMainWindow;
 class QMenu;
 
@@ -49,6 +50,9 @@ public:
     // The Language and the Textures menus from the files in their folders.
     void BuildLanguageMenu();
     void BuildTextureMenu();
+    // File > Recent files from the settings' list, after dropping the files that have gone
+    // (each time the menu opens).
+    void BuildRecentMenu();
 
     // The captions that carry a number (blank project sizes, rotation angles).
     void ApplyNumberCaptions();
@@ -57,6 +61,8 @@ public:
     void CheckLanguage(const QString& language);
     void CheckTexture(int index);
     QString LanguageName(int index) const;
+    // The texture file of an item of the texture menu (its caption is the name without the
+    // extension or a leading "_").
     QString TextureName(int index) const;
 
     // The items enabled and shown as the state asks (every tick of the periodic timer).
@@ -92,6 +98,7 @@ private:
     void OnProjCmp(int index);
     void OnZoom(int index);
     void OnHelpOp(int index);
+    void OnRecent(const QString& path);
 
     AppContext& ctx_;
     QMainWindow& window_;
@@ -101,6 +108,7 @@ private:
     QMenu* m_File = nullptr;
     std::map<int, QAction*> m_FileOp;
     std::map<int, QAction*> m_Blank;
+    QMenu* m_Recent = nullptr;
     QMenu* m_Tools = nullptr;
     std::map<int, QAction*> m_ToolsOp;
     std::map<int, QAction*> m_ToolsOpRB;
@@ -115,6 +123,11 @@ private:
     std::map<int, QAction*> m_Zoom;
     QMenu* m_Help = nullptr;
     std::map<int, QAction*> m_HelpOp;
+    // One-of-several choices show radio marks.
+    QActionGroup* languageGroup_ = nullptr;
+    QActionGroup* textureGroup_ = nullptr;
+    QActionGroup* zoomGroup_ = nullptr;
+    QActionGroup* archiveGroup_ = nullptr;
     bool altAlone_ = false;  // Alt is down and nothing else has happened since
 };
 

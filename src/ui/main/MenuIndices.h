@@ -22,6 +22,9 @@ enum class FileOp : int {
     SavePatternAs = 12,
     ViewAndPrint = 13,
     ExportPatternOxs = 14,
+    RecentMenu = 15,  // the Recent files submenu (m_Recent, one item per file)
+    PrintChart = 16,
+    ExportChartPdf = 17,
     SeparatorShape = 70,
     SaveShape = 71,
     SeparatorQuit = 98,

@@ -1,5 +1,6 @@
 #include "ui/main/WindowRules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bw {
@@ -49,6 +50,14 @@ QPoint SnapToWorkArea(QPoint proposed, QSize size, const QRect& workArea) {
     const int bottom = workArea.y() + workArea.height();
     return {SnapAxis(proposed.x(), size.width(), workArea.x(), right),
             SnapAxis(proposed.y(), size.height(), workArea.y(), bottom)};
+}
+
+QRect FirstWindowGeometry(QSize design, const QRect& workArea) {
+    const auto side = [](int designSide, int areaSide) {
+        return std::max(1, std::min(std::max(designSide, areaSide * 2 / 3), std::max(designSide, areaSide)));
+    };
+    const int w = side(design.width(), workArea.width()), h = side(design.height(), workArea.height());
+    return QRect(workArea.x() + (workArea.width() - w) / 2, workArea.y() + (workArea.height() - h) / 2, w, h);
 }
 
 }  // namespace bw

@@ -34,4 +34,8 @@ private:
 // the same for top and bottom. The size never changes.
 QPoint SnapToWorkArea(QPoint proposed, QSize size, const QRect& workArea);
 
+// The window's place before any was saved: about two thirds of the work area each way, never
+// below the design size nor beyond the work area, centred in it. Any unit (twips here).
+QRect FirstWindowGeometry(QSize design, const QRect& workArea);
+
 }  // namespace bw

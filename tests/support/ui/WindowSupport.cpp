@@ -1,5 +1,7 @@
 #include "support/ui/WindowSupport.h"
 
+#include <QPrinter>
+
 #include "ui/main/CommandFrame.h"
 #include "ui/main/Main.h"
 #include "ui/main/MainView.h"
@@ -22,12 +24,24 @@ QString ScriptedFiles::Ask(QWidget*, const FileRequest& request) {
     return a;
 }
 
+bool ScriptedPrinting::Ask(QWidget*, QPrinter& printer) {
+    ++asked;
+    if (answers.empty()) return false;
+    const QString pdf = answers.front();
+    answers.pop_front();
+    if (pdf.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+}
+
 WindowEnvironment::WindowEnvironment() {
     state.folders.program = program;
     services.clock = &clock;
     services.sound = &sound;
     services.prompter = &prompter;
     services.files = &files;
+    services.printing = &printing;
     services.desktop = &desktop;
 }
 

@@ -38,6 +38,14 @@ public:
     QString Ask(QWidget* owner, const FileRequest& request) override;
 };
 
+// The printer dialog: each answer is the PDF file the "printer" writes ("" = cancelled).
+class ScriptedPrinting : public PrintDialogs {
+public:
+    std::deque<QString> answers;
+    int asked = 0;
+    bool Ask(QWidget* owner, QPrinter& printer) override;
+};
+
 // The test folders with the shared state and the services wired to the scripted seams.
 class WindowEnvironment : public TestEnvironment {
 public:
@@ -46,6 +54,7 @@ public:
     AppState state;
     ScriptedPrompter prompter;
     ScriptedFiles files;
+    ScriptedPrinting printing;
     RecordingSound sound;
     RecordingDesktop desktop;  // no browser opens and no installer starts in a test
     Services services;

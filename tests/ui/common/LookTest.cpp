@@ -57,7 +57,7 @@ struct Shown {
     int IndexOf(const QString& name) const {
         const auto items = TextureItems();
         for (std::size_t i = 1; i < items.size(); ++i)
-            if (items[i]->text() == name) return static_cast<int>(i);
+            if (items[i]->data().toString() == name) return static_cast<int>(i);
         return -1;
     }
     void Choose(int index) { TextureItems()[static_cast<std::size_t>(index)]->trigger(); }
@@ -70,7 +70,7 @@ TEST(Look, EveryTextureOfTheMenuPaintsTheMainWindow) {
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("m_Tex(0)"));
     for (std::size_t i = 1; i < items.size(); ++i) {
         w.Choose(static_cast<int>(i));
-        EXPECT_EQ(w.env.state.settings.windowTexture, items[i]->text());
+        EXPECT_EQ(w.env.state.settings.windowTexture, items[i]->data().toString());
         const QImage background = WindowBackgroundPicture(w.main.get());
         ASSERT_FALSE(background.isNull()) << items[i]->text().toStdString();
         EXPECT_EQ(background.size(), w.main->centralWidget()->size());

@@ -126,10 +126,27 @@ TEST(SetInfo, TheTitleIsNeverEmptyAndTheTextsAreKeptTrimmed) {
                                         QStringLiteral("(c) 2026"),
                                         QString(255, QLatin1Char('w')),
                                         QStringLiteral("line one\nline two")}));
-    // Clearing it and pressing Quit at once stores the default title too; Escape stores as well.
+    // Escape throws away what was typed, the defaults ticked meanwhile and the unsaved mark.
+    s.work.info.Title = QStringLiteral("Rose");
+    s.work.saved = true;
+    const auto defaults = s.settings.defaultInfo;
+    w.Edit([&](SetInfo& d) {
+        d.cTxt[0]->setFocus();
+        d.cTxt[0]->selectAll();
+        Type(d.cTxt[0], QStringLiteral("Tulip"));
+        Type(d.cTxt[1], QStringLiteral("A. Smith"));
+        d.cOpt[1]->click();
+        EXPECT_FALSE(s.work.saved);
+        Key(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(s.work.info.Title, QStringLiteral("Rose"));
+    EXPECT_TRUE(s.work.info.Author.isEmpty());
+    EXPECT_EQ(s.settings.defaultInfo, defaults);
+    EXPECT_TRUE(s.work.saved);
+    // Clearing it and pressing the button at once stores the default title too.
     w.Edit([&](SetInfo& d) {
         d.cTxt[0]->setText(QStringLiteral("   "));
-        Key(&d, Qt::Key_Escape);
+        d.cBtn->click();
     });
     EXPECT_EQ(s.work.info.Title, defaultTitle);
 }

@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include "support/ui/WindowSupport.h"
+#include "ui/extras/HelpWindow.h"
 #include "ui/extras/Info.h"
 #include "ui/main/HelpCommands.h"
 #include "ui/main/Main.h"
@@ -99,15 +102,17 @@ TEST(Info, ItsButtonsAndLinkActThroughTheHelpMenu) {
     struct Case {
         int button;  // -1: the web link
         QString opened;
+        bool help;  // the help window shows the page
     };
     const Case cases[] = {
-        {0, {}},
-        {1, QUrl::fromLocalFile(env.program + QStringLiteral("/Help/BrindlewaxPic-en.html")).toString()},
-        {-1, env.state.settings.makerWebSite},
+        {0, {}, false},
+        {1, {}, true},
+        {-1, env.state.settings.makerWebSite, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         env.desktop.opened.clear();
+        if (HelpWindow* help = main->Help().HelpPages()) help->hide();
         env.services.showModal = [&](QDialog& d) {
             auto& info = static_cast<Info&>(d);
             if (c.button < 0) Click(info.Msg[1]);
@@ -120,6 +125,11 @@ TEST(Info, ItsButtonsAndLinkActThroughTheHelpMenu) {
             ASSERT_EQ(env.desktop.opened.size(), 1u);
             EXPECT_EQ(env.desktop.opened[0].toString(), c.opened);
         }
+        HelpWindow* help = main->Help().HelpPages();
+        EXPECT_EQ(help && help->isVisible(), c.help);
+        if (c.help)
+            EXPECT_EQ(help->Browser()->source(),
+                      QUrl::fromLocalFile(env.program + QStringLiteral("/Help/BrindlewaxPic-en.html")));
     }
     // Check for updates runs the check by hand: with no network, "no newer version".
     env.services.showModal = [](QDialog& d) {

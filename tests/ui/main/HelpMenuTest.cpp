@@ -6,15 +6,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include "model/pattern/StepData.h"
 #include "model/work/Operations.h"
 #include "support/ui/Controls.h"
 #include "support/ui/WindowSupport.h"
+#include "ui/extras/HelpWindow.h"
 #include "ui/main/CommandFrame.h"
 #include "ui/main/DemoMode.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/HelpCommands.h"
 #include "ui/main/Main.h"
 #include "ui/main/MainMenus.h"
 
@@ -64,15 +68,18 @@ TEST(HelpMenu, HelpOpensTheLanguagesFileOrTheEnglishOne) {
     Window w;
     const QString help = w.env.program + QStringLiteral("/Help/");
     QFile::remove(help + QStringLiteral("BrindlewaxPic-fr.html"));
-    WriteFile(help + QStringLiteral("BrindlewaxPic-en.html"), "<html></html>");
+    WriteFile(help + QStringLiteral("BrindlewaxPic-en.html"), "<html>English</html>");
     w.s.settings.language = QStringLiteral("French");
     w.s.catalog.LoadFile(w.env.program + QStringLiteral("/Languages/French.lng"));
     Choose(*w.main, QStringLiteral("m_Help(1)"));
-    WriteFile(help + QStringLiteral("BrindlewaxPic-fr.html"), "<html></html>");
+    QTextBrowser* browser = w.main->Help().HelpPages()->Browser();
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(help + QStringLiteral("BrindlewaxPic-en.html")));
+    WriteFile(help + QStringLiteral("BrindlewaxPic-fr.html"), "<html>Fran&ccedil;ais</html>");
     Choose(*w.main, QStringLiteral("m_Help(1)"));
-    ASSERT_EQ(w.env.desktop.opened.size(), 2u);
-    EXPECT_EQ(w.env.desktop.opened[0], QUrl::fromLocalFile(help + QStringLiteral("BrindlewaxPic-en.html")));
-    EXPECT_EQ(w.env.desktop.opened[1], QUrl::fromLocalFile(help + QStringLiteral("BrindlewaxPic-fr.html")));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(help + QStringLiteral("BrindlewaxPic-fr.html")));
+    EXPECT_EQ(browser->toPlainText().trimmed(), QStringLiteral(u"Fran\u00e7ais"));
+    // The pages open in the program: nothing goes to a browser.
+    EXPECT_TRUE(w.env.desktop.opened.empty());
 }
 
 TEST(HelpMenu, TheWebSiteOpensInTheBrowser) {
@@ -83,6 +90,7 @@ TEST(HelpMenu, TheWebSiteOpensInTheBrowser) {
     ASSERT_EQ(w.env.desktop.opened.size(), 2u);
     EXPECT_EQ(w.env.desktop.opened[0].toString(), QStringLiteral("https://www.brindlewax.org"));
     EXPECT_EQ(w.env.desktop.opened[1].toString(), QStringLiteral("http://www.example.org/stitch"));
+    EXPECT_TRUE(w.env.prompter.asked.empty());
 }
 
 TEST(HelpMenu, DemoModeShowsEveryStepInTurnAndEscRestoresTheWork) {

@@ -69,6 +69,34 @@ TEST(ViewAndPrint, FindsTheCompanionAndHandsThePatternOver) {
     qputenv("XDG_CONFIG_DIRS", machine);
 }
 
+TEST(ViewAndPrint, TheViewerBesideTheProgramIsFoundWithoutRegistration) {
+    // A fresh home with no registration anywhere: the viewer that came with the program, in its
+    // folder (as built) or in its Companion folder (as installed), is started with the hand-off
+    // switch. A registered one elsewhere comes after it.
+    const QByteArray machine = qgetenv("XDG_CONFIG_DIRS");
+    for (const char* sub : {"", "/Companion"}) {
+        SCOPED_TRACE(sub);
+        WindowEnvironment env;
+        qputenv("XDG_CONFIG_DIRS", (env.Root() + QStringLiteral("/etc")).toUtf8());
+        const QString record = env.Root() + QStringLiteral("/args.txt");
+        const QString viewer = env.program + QLatin1String(sub) + QStringLiteral("/Brindlewax.exe");
+        WriteFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+        QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString other = env.Root() + QStringLiteral("/registered");
+        WriteFile(env.Root() + QStringLiteral("/etc/Brindlewax/HKLM.ini"),
+                  "[Software\\Brindlewax]\nInstDir=" + other.toUtf8() + "\nVersion=1.07.23\n");
+        auto main = env.StartMain();
+        ShowTwoThreadPattern(env, *main);
+        Choose(*main, FileOp::ViewAndPrint);
+        ASSERT_EQ(env.prompter.asked.size(), 1u);
+        EXPECT_EQ(env.prompter.asked[0].id, MsgCompanionStarting);
+        const QStringList args = QString::fromUtf8(ReadFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(args, (QStringList{QStringLiteral("/GB7E51A"),
+                                     env.state.folders.Work(QStringLiteral("BrindlewaxPic.uxs"))}));
+    }
+    qputenv("XDG_CONFIG_DIRS", machine);
+}
+
 TEST(ViewAndPrint, AFailedPatternWriteIsToldAndNothingStarts) {
     WindowEnvironment env;
     auto main = env.StartMain();

@@ -82,3 +82,26 @@ TEST(CommandLine, GreetingProjectPictureOrNothing) {
         EXPECT_EQ(path, QString::fromUtf8(c.path));
     }
 }
+
+TEST(WindowRules, TheFirstWindowTakesTwoThirdsOfTheWorkAreaCentred) {
+    const QSize design(9480, 6390);
+    struct Case {
+        QRect workArea;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // 1600 x 1000 pixels at 15 twips, a task bar of 40 at the top: 1066 x 640 pixels.
+        {QRect(0, 600, 24000, 14400), QRect(4000, 2999 + 600, 16000, 9600)},
+        // A small screen: never below the design size.
+        {QRect(0, 0, 12000, 9000), QRect(1260, 1305, 9480, 6390)},
+        // Smaller than the design size: the design size, as before.
+        {QRect(0, 0, 9000, 6000), QRect(-240, -195, 9480, 6390)},
+    };
+    for (const Case& c : cases) {
+        const QRect g = FirstWindowGeometry(design, c.workArea);
+        EXPECT_EQ(g.size(), c.expected.size()) << c.workArea.width();
+        // Centred to within a twip.
+        EXPECT_NEAR(g.center().x(), c.workArea.center().x(), 1) << c.workArea.width();
+        EXPECT_NEAR(g.center().y(), c.workArea.center().y(), 1) << c.workArea.width();
+    }
+}
