@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "model/exchange/ChartPainter.h"
+#include "model/exchange/ChartPrint.h"
 #include "model/exchange/ChartSymbols.h"
 
 namespace bw::companion {
@@ -45,7 +46,8 @@ void ThreadKey::SetChart(const Chart* chart) {
     if (!chart) return;
     const std::vector<std::int64_t> counts = chart->StitchCounts();
     QList<QTreeWidgetItem*> items;
-    for (int t = 1; t <= chart->ThreadCount(); ++t) {
+    // In the printed key's order: by thread number.
+    for (int t : KeyOrderOf(*chart, KeyOrder::ByNumber)) {
         const ChartThread& th = chart->threads[std::size_t(t - 1)];
         auto* item = new QTreeWidgetItem;
         item->setIcon(0, Swatch(t, th.colour));
@@ -62,8 +64,9 @@ void ThreadKey::SetChart(const Chart* chart) {
 void ThreadKey::ShowThread(int thread) {
     const QSignalBlocker block(this);
     clearSelection();
-    if (thread >= 1 && thread <= topLevelItemCount()) {
-        QTreeWidgetItem* item = topLevelItem(thread - 1);
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (thread < 1 || item->data(0, Qt::UserRole).toInt() != thread) continue;
         item->setSelected(true);
         scrollToItem(item);
     }

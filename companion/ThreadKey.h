@@ -1,5 +1,6 @@
-// The thread key beside the chart: each thread's symbol on its colour, brand and number, name
-// and stitch count. Choosing a thread highlights its stitches in the chart.
+// The thread key beside the chart, by thread number as the printed key: each thread's symbol on
+// its colour, brand and number, name and stitch count. Choosing a thread highlights its
+// stitches in the chart.
 #pragma once
 
 #include <QTreeWidget>
