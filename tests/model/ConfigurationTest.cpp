@@ -94,6 +94,7 @@ const KeyCase KeyCases[] = {
     {"BestComp=YES\nCurrStep=YES\nSvFramed=YES\nConvPrev=YES\nMaximize=YES",
      [](Settings& s) { s.archive7z = s.oneStep = s.saveFramed = s.conversionPreview = s.maximized = true; }},
     {"ConvDist=YES", [](Settings& s) { s.conversionDistinct = true; }},
+    {"FillGrey=YES", [](Settings& s) { s.fillGrey = true; }},
     {"InColour=YES\rCtlFocus=YES\rPlaySnds=YES\rStayOpen=YES\rShowGrid=NO\rRealView=NO\rMgnGlass=NO",
      [](Settings& s) {
          s.inColour = s.controlFocus = s.playSounds = s.stayOpen = true;
@@ -207,6 +208,7 @@ TEST(Configuration, WrittenInTheFixedOrder) {
         "MgnGlass=YES\r\n"
         "MagnifyX=3\r\n"
         "StayOpen=NO\r\n"
+        "FillGrey=NO\r\n"
         "DsplZoom=0\r\n"
         "ShowGrid=YES\r\n"
         "CurFrame=0\r\n"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "image/Fabric.h"
 #include "model/picture/PictureFiles.h"
 
 extern "C" {
@@ -102,6 +103,7 @@ bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QStri
         PixelBuffer scaled;
         int fullW = 0, fullH = 0;
         if (DecodeJpegScaled(bytes, maxSide, oversample, scaled, fullW, fullH, error)) {
+            MarkerToWhite(scaled);
             const NewSize size = FitLongerSide(fullW, fullH, maxSide);
             out = size.width == scaled.width && size.height == scaled.height
                       ? std::move(scaled)
@@ -111,7 +113,7 @@ bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QStri
         // A JPEG that libjpeg refuses may still be one the picture loader reads.
     }
     PixelBuffer whole;
-    if (!LoadPicture(path, whole, error)) return false;
+    if (!LoadPicture(path, whole, error, nullptr, PictureIntake::Photo)) return false;
     const NewSize size = FitLongerSide(whole.width, whole.height, maxSide);
     out = size.width == whole.width && size.height == whole.height ? std::move(whole)
                                                                    : BoxResize(whole, size.width, size.height);
