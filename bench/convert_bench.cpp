@@ -149,12 +149,7 @@ void BM_BoxResize(benchmark::State& state) {
     const bw::PixelBuffer& picture = state.range(1) ? TheRoad().cut : TheRoad().photo;
     for (auto _ : state) benchmark::DoNotOptimize(bw::BoxResize(picture, side, side));
 }
-BENCHMARK(BM_BoxResize)
-    ->Args({499, 0})
-    ->Args({150, 0})
-    ->Args({499, 1})
-    ->Args({150, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxResize)->Args({499, 0})->Args({150, 0})->Args({499, 1})->Args({150, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -297,9 +297,8 @@ int RunAuto(Context& c) {
     const bool fast = c.HasOption(QStringLiteral("--fast"));
     PixelBuffer picture;
     QString why;
-    const bool loaded =
-        fast ? LoadPictureFitted(c.args[0], maxSide, picture, &why)
-             : LoadPicture(c.args[0], picture, &why, nullptr, PictureIntake::Photo);
+    const bool loaded = fast ? LoadPictureFitted(c.args[0], maxSide, picture, &why)
+                             : LoadPicture(c.args[0], picture, &why, nullptr, PictureIntake::Photo);
     if (!loaded) return Fail(QStringLiteral("%1: %2").arg(c.args[0], why));
     // The history starts at the picture as opened; the information takes no defaults but the title.
     TakeNewPicture(b.work, std::move(picture), PictureSource::File);

@@ -47,6 +47,28 @@ inline bool RowHasFabric(const PixelColour* row, int w) {
     return hit != 0;
 }
 
+// One source row summed horizontally into `rs` (three channels per destination column) and,
+// `WithFabric`, the overlap of its fabric into `rf`.
+template <bool WithFabric>
+void SumRow(const PixelColour* row, const std::vector<Span>& xs, std::uint32_t* rs, std::uint32_t* rf) {
+    for (const Span& sx : xs) {
+        std::uint32_t r = 0, g = 0, b = 0, f = 0;
+        const PixelColour* p = row + sx.first;
+        const std::uint32_t* weight = sx.weight.data();
+        const std::size_t n = sx.weight.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t c = p[i], wt = weight[i];
+            r += ((c >> 16) & 0xFF) * wt;
+            g += ((c >> 8) & 0xFF) * wt;
+            b += (c & 0xFF) * wt;
+            if constexpr (WithFabric) f += IsFabric(c) ? wt : 0;
+        }
+        rs[0] = r, rs[1] = g, rs[2] = b;
+        rs += 3;
+        if constexpr (WithFabric) *rf++ = f;
+    }
+}
+
 // The marker's channels, which a fabric overlap adds to the sums.
 constexpr std::uint64_t FabricRed = (BackgroundMarker >> 16) & 0xFF, FabricGreen = (BackgroundMarker >> 8) & 0xFF,
                         FabricBlue = BackgroundMarker & 0xFF;
@@ -82,32 +104,8 @@ PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
                 // only the others keep the overlap of their fabric. Fabric is summed like any
                 // pixel, and its known colour is taken out again when the stitch is made.
                 summedFabric = RowHasFabric(row, w);
-                std::uint32_t* rs = rowSums.data();
-                std::uint32_t* rf = rowFabric.data();
-                for (const Span& sx : xs) {
-                    std::uint32_t r = 0, g = 0, b = 0, f = 0;
-                    const PixelColour* p = row + sx.first;
-                    const std::size_t n = sx.weight.size();
-                    if (!summedFabric) {
-                        for (std::size_t i = 0; i < n; ++i) {
-                            const std::uint32_t c = p[i], wt = sx.weight[i];
-                            r += ((c >> 16) & 0xFF) * wt;
-                            g += ((c >> 8) & 0xFF) * wt;
-                            b += (c & 0xFF) * wt;
-                        }
-                    } else {
-                        for (std::size_t i = 0; i < n; ++i) {
-                            const std::uint32_t c = p[i], wt = sx.weight[i];
-                            r += ((c >> 16) & 0xFF) * wt;
-                            g += ((c >> 8) & 0xFF) * wt;
-                            b += (c & 0xFF) * wt;
-                            f += IsFabric(c) ? wt : 0;
-                        }
-                        *rf++ = f;
-                    }
-                    rs[0] = r, rs[1] = g, rs[2] = b;
-                    rs += 3;
-                }
+                if (summedFabric) SumRow<true>(row, xs, rowSums.data(), rowFabric.data());
+                else SumRow<false>(row, xs, rowSums.data(), rowFabric.data());
                 summedRow = y;
             }
             const std::uint64_t wy = sy.weight[k];
@@ -123,21 +121,15 @@ PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
             const std::uint64_t* a = acc.data() + std::size_t(i) * 3;
             // A stitch that is at least half fabric is fabric; any other is the mean of its
             // picture pixels alone, so the cloth leaves no pale seam at the edge.
-            std::uint64_t weight = total;
-            if (fabric) {
-                const std::uint64_t f = accFabric[static_cast<std::size_t>(i)];
-                if (2 * f >= total) {
-                    dst[i] = BackgroundMarker;
-                    continue;
-                }
-                weight -= f;
-                dst[i] = NotFabric((DivideRounded(a[0] - FabricRed * f, weight) << 16) |
-                                   (DivideRounded(a[1] - FabricGreen * f, weight) << 8) |
-                                   DivideRounded(a[2] - FabricBlue * f, weight));
+            const std::uint64_t f = fabric ? accFabric[static_cast<std::size_t>(i)] : 0;
+            if (2 * f >= total) {
+                dst[i] = BackgroundMarker;
                 continue;
             }
-            dst[i] = NotFabric((DivideRounded(a[0], weight) << 16) | (DivideRounded(a[1], weight) << 8) |
-                               DivideRounded(a[2], weight));
+            const std::uint64_t weight = total - f;
+            dst[i] = NotFabric((DivideRounded(a[0] - FabricRed * f, weight) << 16) |
+                               (DivideRounded(a[1] - FabricGreen * f, weight) << 8) |
+                               DivideRounded(a[2] - FabricBlue * f, weight));
         }
     }
     return out;

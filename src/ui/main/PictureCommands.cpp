@@ -135,8 +135,9 @@ void PictureCommands::Rotate(int index) {
 
 void PictureCommands::RotateBy(int degrees) {
     AppState& s = frame_.Context().state;
-    frame_.RunPictureCommand(StepFirst::ByOperation,
-                             [&] { return RotateByAngle(s.work, degrees, RemovedFillOf(s.settings), frame_.Progress()); });
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        return RotateByAngle(s.work, degrees, RemovedFillOf(s.settings), frame_.Progress());
+    });
 }
 
 void PictureCommands::Mirror(bool vertical) {

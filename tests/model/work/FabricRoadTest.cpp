@@ -151,9 +151,8 @@ TEST(FabricRoad, EveryPictureOperationKeepsFabricAndMakesNone) {
     std::vector<Operation> operations;
     for (int i = 0; i <= 32; ++i)
         if (IsPictureEffect(i))
-            operations.push_back({"effect", [i](Work& w, const WorkEnv&) {
-                                      return ApplyEffect(w, static_cast<PictureEffect>(i));
-                                  }});
+            operations.push_back(
+                {"effect", [i](Work& w, const WorkEnv&) { return ApplyEffect(w, static_cast<PictureEffect>(i)); }});
     const Region ellipse = Region::Ellipse({6, 5}, {20, 16});
     const std::vector<Operation> others = {
         {"quarter cw", [](Work& w, const WorkEnv&) { return RotateQuarter(w, Turn::Clockwise); }},
@@ -164,15 +163,16 @@ TEST(FabricRoad, EveryPictureOperationKeepsFabricAndMakesNone) {
         {"angle -45, grey corners", [](Work& w, const WorkEnv&) { return RotateByAngle(w, -45, RemovedFill::Grey); }},
         {"adjust size 53 %", [](Work& w, const WorkEnv&) { return AdjustSize(w, 53); }},
         {"resize to 29 x 30", [](Work& w, const WorkEnv&) { return ResizeTo(w, 29, 30); }},
-        {"isolated stitches", [](Work& w, const WorkEnv&) {
-             return RemoveIsolatedStitches(w, RemoveSingles | RemoveDoubles);
-         }},
+        {"isolated stitches",
+         [](Work& w, const WorkEnv&) { return RemoveIsolatedStitches(w, RemoveSingles | RemoveDoubles); }},
         {"reduce to 12", [](Work& w, const WorkEnv& e) { return ReduceColours(w, e, 12, false, 3).op; }},
         {"reduce to 12 greys", [](Work& w, const WorkEnv& e) { return ReduceColours(w, e, 12, true, 0).op; }},
-        {"remove the inside", [=](Work& w, const WorkEnv&) {
+        {"remove the inside",
+         [=](Work& w, const WorkEnv&) {
              return RemoveBackground(w, ellipse, BackgroundMode::Inside, RemovedFill::Fabric);
          }},
-        {"remove the outside and crop", [=](Work& w, const WorkEnv&) {
+        {"remove the outside and crop",
+         [=](Work& w, const WorkEnv&) {
              return RemoveBackground(w, ellipse, BackgroundMode::OutsideAndCrop, RemovedFill::Fabric);
          }},
     };
@@ -215,8 +215,8 @@ TEST(FabricRoad, AnOldProjectsGreyStepsStayGrey) {
     Road r;
     TakeNewPicture(r.work, DarkPhoto(40, 30), PictureSource::File);
     std::vector<PixelBuffer> shown{r.work.picture};
-    ASSERT_TRUE(RemoveBackground(r.work, Region::Ellipse({2, 2}, {38, 28}), BackgroundMode::Outside, RemovedFill::Grey)
-                    .Ok());
+    ASSERT_TRUE(
+        RemoveBackground(r.work, Region::Ellipse({2, 2}, {38, 28}), BackgroundMode::Outside, RemovedFill::Grey).Ok());
     shown.push_back(r.work.picture);
     ASSERT_TRUE(RotateByAngle(r.work, 15, RemovedFill::Grey).Ok());
     shown.push_back(r.work.picture);

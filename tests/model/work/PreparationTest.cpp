@@ -49,7 +49,8 @@ std::vector<Command> Commands() {
     const Region ellipse = Region::Ellipse({5, 5}, {30, 20});
     for (BackgroundMode m : {BackgroundMode::OutsideAndCrop, BackgroundMode::Outside, BackgroundMode::Inside}) {
         out.push_back({"background rect", [=](Work& w) { return RemoveBackground(w, box, m, RemovedFill::Fabric); }});
-        out.push_back({"background ellipse", [=](Work& w) { return RemoveBackground(w, ellipse, m, RemovedFill::Fabric); }});
+        out.push_back(
+            {"background ellipse", [=](Work& w) { return RemoveBackground(w, ellipse, m, RemovedFill::Fabric); }});
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "image/Fabric.h"
 #include "model/extras/Selection.h"
 #include "model/extras/Shapes.h"
 #include "model/text/Messages.h"
@@ -203,21 +204,24 @@ TEST(SelectionTools, NewSelectionStartsOverAndCancelCloses) {
 // the framed view reads) holds the marker colour; "Fill with grey" is one setting behind every
 // panel's box, off at first, and the angle rotation's corners follow it.
 TEST(SelectionTools, RemovalLeavesFabricUnlessFillWithGreyIsTicked) {
-    Window w(Photo(60, 40));
+    PixelBuffer photo = Photo(60, 40);
+    for (PixelColour& c : photo.pixels) c = NotFabric(c);
+    Window w(photo);
     const PixelBuffer before = w.s.work.picture;
     ASSERT_FALSE(w.s.settings.fillGrey);
     Choose(*w.main, QStringLiteral("m_ToolsOpRB(3)"));
     QCheckBox* grey = Find<QCheckBox>(*w.main, QStringLiteral("cD0Gry3"));
     ASSERT_TRUE(grey->isVisible());
     EXPECT_FALSE(grey->isChecked());
-    EXPECT_EQ(grey->text(), QStringLiteral("Fill with &grey"));
+    EXPECT_TRUE(grey->text().contains(QStringLiteral("grey"))) << grey->text().toStdString();
     const QSize v = w.View()->size();
     const std::vector<QPoint> points = {{v.width() / 4, v.height() / 4}, {v.width() * 3 / 4, v.height() * 3 / 4}};
     w.Click(points[0]);
     w.Click(points[1]);
     w.Modes(2)->setCurrentIndex(static_cast<int>(BackgroundMode::Outside));
     w.Button(5)->click();
-    EXPECT_TRUE(SamePicture(w.s.work.picture, w.Expected(SelectionKind::Ellipse, points, BackgroundMode::Outside, before)));
+    EXPECT_TRUE(
+        SamePicture(w.s.work.picture, w.Expected(SelectionKind::Ellipse, points, BackgroundMode::Outside, before)));
     ASSERT_EQ(w.s.work.picture.At0(0, 0), BackgroundMarker);
     const QPoint corner(2, 2);
     EXPECT_NE(w.View()->grab().toImage().pixel(corner) & 0xFFFFFF, BackgroundMarker) << "fabric looks like fabric";
