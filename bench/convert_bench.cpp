@@ -28,8 +28,23 @@ struct Road {
     bw::PatternState state;
     bw::ColourLookup lookup;
     bw::PixelBuffer converted;
+    bw::PixelBuffer cut;         // the photo with the outside of an ellipse bare fabric
+    bw::PixelBuffer cutReduced;  // the same reduced to 255 colours, the fabric kept
     bool ok = false;
 };
+
+// The photo with everything outside the ellipse inscribed in it made fabric, as Remove
+// background leaves it.
+bw::PixelBuffer CutOut(const bw::PixelBuffer& photo) {
+    bw::PixelBuffer cut = photo;
+    const double a = photo.width / 2.0, b = photo.height / 2.0;
+    for (int y = 0; y < photo.height; ++y)
+        for (int x = 0; x < photo.width; ++x) {
+            const double u = (x + 0.5 - a) / a, v = (y + 0.5 - b) / b;
+            if (u * u + v * v > 1) cut.At0(x, y) = bw::BackgroundMarker;
+        }
+    return cut;
+}
 
 const Road& TheRoad() {
     static const Road road = [] {
@@ -38,6 +53,9 @@ const Road& TheRoad() {
         if (!bw::LoadPicture(QStringLiteral(BW_BENCH_DATA "/coffee999.jpg"), r.photo)) return r;
         r.reduced = r.photo;
         if (!bw::ReduceColours(r.reduced, 255, error)) return r;
+        r.cut = CutOut(r.photo);
+        r.cutReduced = r.cut;
+        if (!bw::ReduceColours(r.cutReduced, 255, error)) return r;
         const QString program = QStringLiteral(BW_PROGRAM_FOLDER);
         // DMC is the largest range shipped.
         if (bw::LoadPalette(program + QStringLiteral("/Palettes"), QStringLiteral("DMC"), r.palette) !=
@@ -67,18 +85,20 @@ void BM_CountColours(benchmark::State& state) {
 }
 BENCHMARK(BM_CountColours)->Unit(benchmark::kMillisecond);
 
+// Argument 1: the cut-out photo, whose outside is fabric.
 void BM_RemoveIsolatedStitches(benchmark::State& state) {
     if (!Ready(state)) return;
     int singles = 0;
+    const bw::PixelBuffer& picture = state.range(0) ? TheRoad().cutReduced : TheRoad().reduced;
     for (auto _ : state) {
         state.PauseTiming();
-        bw::PixelBuffer p = TheRoad().reduced;
+        bw::PixelBuffer p = picture;
         state.ResumeTiming();
         singles = bw::RemoveIsolatedStitches(p, bw::RemoveSingles | bw::RemoveDoubles);
     }
     state.SetLabel(std::to_string(singles) + " singles");
 }
-BENCHMARK(BM_RemoveIsolatedStitches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveIsolatedStitches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertColours(benchmark::State& state) {
     if (!Ready(state)) return;
@@ -121,13 +141,15 @@ void BM_WritePatternFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePatternFile)->Unit(benchmark::kMillisecond);
 
-// Adjust size at 50 % and the batch road's shrink of the whole photo to 150 stitches.
+// Adjust size at 50 % and the batch road's shrink of the whole photo to 150 stitches; with a
+// second argument 1, of the cut-out photo whose outside is fabric.
 void BM_BoxResize(benchmark::State& state) {
     if (!Ready(state)) return;
     const int side = static_cast<int>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(bw::BoxResize(TheRoad().photo, side, side));
+    const bw::PixelBuffer& picture = state.range(1) ? TheRoad().cut : TheRoad().photo;
+    for (auto _ : state) benchmark::DoNotOptimize(bw::BoxResize(picture, side, side));
 }
-BENCHMARK(BM_BoxResize)->Arg(499)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxResize)->Args({499, 0})->Args({150, 0})->Args({499, 1})->Args({150, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

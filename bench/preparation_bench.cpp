@@ -70,7 +70,7 @@ BENCHMARK(BM_RotateQuarter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RotateByAngle(benchmark::State& s) {
     const int degrees = static_cast<int>(s.range(0));
-    Run(s, [degrees](bw::PixelBuffer& p) { bw::RotateByAngle(p, degrees); });
+    Run(s, [degrees](bw::PixelBuffer& p) { bw::RotateByAngle(p, degrees, bw::RemovedFill::Fabric); });
 }
 BENCHMARK(BM_RotateByAngle)
     ->Arg(75)
@@ -100,13 +100,13 @@ void BM_FillRegion200Points(benchmark::State& s) {
     }
     const bw::Region area = bw::Region::Polygon(points);
     const bool inside = s.range(0) != 0;
-    Run(s, [&](bw::PixelBuffer& p) { bw::FillRegion(p, area, inside); });
+    Run(s, [&](bw::PixelBuffer& p) { bw::FillRegion(p, area, inside, bw::RemovedFill::Fabric); });
 }
 BENCHMARK(BM_FillRegion200Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FillRegionEllipse(benchmark::State& s) {
     const bw::Region area = bw::Region::Ellipse({300, 200}, {3700, 2800});
-    Run(s, [&](bw::PixelBuffer& p) { bw::FillRegion(p, area, false); });
+    Run(s, [&](bw::PixelBuffer& p) { bw::FillRegion(p, area, false, bw::RemovedFill::Fabric); });
 }
 BENCHMARK(BM_FillRegionEllipse)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "model/picture/PictureFiles.h"
+
 namespace bw {
 struct PixelBuffer;
 }
@@ -53,7 +55,7 @@ void Warn(const QString& message);
 // Reads a picture argument with the program's loader. A file that ends before its picture does
 // (a JPEG or GIF cut short) is a failure here, where the windows open it with a message.
 // Returns 0, or 1 after the message naming the file.
-int LoadInput(const QString& path, PixelBuffer& picture);
+int LoadInput(const QString& path, PixelBuffer& picture, PictureIntake intake = PictureIntake::AsStored);
 int UsageError(const QString& message);
 
 // One thread as info prints it: number, reference, name, colour as RRGGBB in capitals (a

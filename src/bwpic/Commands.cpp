@@ -49,10 +49,10 @@ int Fail(const QString& message) {
 
 void Warn(const QString& message) { std::fprintf(stderr, "bwpic: %s\n", Shown(message).toUtf8().constData()); }
 
-int LoadInput(const QString& path, PixelBuffer& picture) {
+int LoadInput(const QString& path, PixelBuffer& picture, PictureIntake intake) {
     QString why;
     bool partial = false;
-    if (!LoadPicture(path, picture, &why, &partial)) return Fail(QStringLiteral("%1: %2").arg(path, why));
+    if (!LoadPicture(path, picture, &why, &partial, intake)) return Fail(QStringLiteral("%1: %2").arg(path, why));
     if (partial) {
         picture = PixelBuffer();
         return Fail(QStringLiteral("%1: the picture file is cut short (it ends before its picture does)").arg(path));
@@ -146,11 +146,12 @@ const std::vector<Command>& Commands() {
          {},
          RunEffect},
         {"rotate",
-         "rotate TURN IN OUT.bmp",
+         "rotate TURN IN OUT.bmp [--grey]",
          "Turns IN and writes OUT.bmp. TURN is ccw or cw for the exact quarter turns, or a whole\n"
          "angle -90..90 other than 0 (positive: counter-clockwise) for the rotation onto a larger\n"
-         "picture whose uncovered corners are grey (128, 128, 128).",
-         {},
+         "picture whose uncovered corners are bare fabric (the marker colour red 255, green 254,\n"
+         "blue 255, never stitched), or grey (128, 128, 128) with --grey.",
+         {{"--grey"}},
          RunRotate},
         {"mirror",
          "mirror horizontal|vertical IN OUT.bmp",
@@ -168,14 +169,15 @@ const std::vector<Command>& Commands() {
          {{"--width", true}, {"--height", true}},
          RunSize},
         {"background",
-         "background MODE SHAPE COORDS IN OUT.bmp",
-         "Removes the background of IN: paints grey (128, 128, 128) outside the area (MODE\n"
+         "background MODE SHAPE COORDS IN OUT.bmp [--grey]",
+         "Removes the background of IN: makes bare fabric (the marker colour red 255, green 254,\n"
+         "blue 255, never stitched), or grey (128, 128, 128) with --grey, outside the area (MODE\n"
          "outside), outside it and then crops to the area's box (crop), or inside it (inside),\n"
          "and writes OUT.bmp. SHAPE rect or ellipse takes COORDS x1,y1,x2,y2 (two opposite\n"
          "corners; the ellipse is inscribed in their rectangle); polygon takes x1,y1,x2,y2,x3,y3,...\n"
          "(filled by the even-odd rule). Coordinates are picture pixels from 0 at the top left; a\n"
          "left or top edge lies in the area, a right or bottom edge does not.",
-         {},
+         {{"--grey"}},
          RunBackground},
         {"reduce",
          "reduce N IN OUT.bmp [--grey] [--singles] [--doubles]",
@@ -219,7 +221,9 @@ const std::vector<Command>& Commands() {
          "a large JPEG at a reduced scale first, quicker with slightly different pixels. With\n"
          "--min-stitches K (1..100) every thread with fewer than K stitches is folded into its\n"
          "nearest remaining thread (CIEDE2000) at the end. With --project the history starts at\n"
-         "the picture as opened.",
+         "the picture as opened. IN is taken in as Open picture takes it: where a picture with\n"
+         "transparency is transparent (alpha below 128) the pattern is bare fabric, and pixels\n"
+         "that happen to have the marker colour become white.",
          {{"--max-side", true},
           {"--width", true},
           {"--height", true},

@@ -348,7 +348,7 @@ int RunAuto(Context& c) {
         if (partial)
             return Fail(
                 QStringLiteral("%1: the picture file is cut short (it ends before its picture does)").arg(c.args[0]));
-    } else if (const int code = LoadInput(c.args[0], picture)) {
+    } else if (const int code = LoadInput(c.args[0], picture, PictureIntake::Photo)) {
         return code;
     }
     // The history starts at the picture as opened; the information takes no defaults but the title.

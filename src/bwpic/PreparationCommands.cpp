@@ -88,7 +88,8 @@ int RunRotate(Context& c) {
     if (!ok || degrees < -90 || degrees > 90 || degrees == 0)
         return UsageError(
             QStringLiteral("TURN must be cw, ccw or a whole angle -90..90 other than 0, not \"%1\"").arg(turn));
-    return Run(c.args[1], c.args[2], [&](Work& w) { return RotateByAngle(w, degrees); });
+    const RemovedFill corners = c.HasOption(QStringLiteral("--grey")) ? RemovedFill::Grey : RemovedFill::Fabric;
+    return Run(c.args[1], c.args[2], [&](Work& w) { return RotateByAngle(w, degrees, corners); });
 }
 
 int RunMirror(Context& c) {
@@ -128,7 +129,8 @@ int RunBackground(Context& c) {
     } else {
         return UsageError(QStringLiteral("SHAPE must be rect, ellipse or polygon, not \"%1\"").arg(shape));
     }
-    return Run(c.args[3], c.args[4], [&](Work& w) { return RemoveBackground(w, area, mode); });
+    const RemovedFill fill = c.HasOption(QStringLiteral("--grey")) ? RemovedFill::Grey : RemovedFill::Fabric;
+    return Run(c.args[3], c.args[4], [&](Work& w) { return RemoveBackground(w, area, mode, fill); });
 }
 
 }  // namespace bw::cli

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "image/ColourSpace.h"
+#include "image/Fabric.h"
 #include "image/Rounding.h"
 
 namespace bw {
@@ -85,21 +86,24 @@ void SmoothPicture(PixelBuffer& picture, const ImageProgress& progress) {
         PixelColour* row = px + static_cast<std::size_t>(y) * w;
         const PixelColour* up = y > 0 ? row - w : nullptr;
         const PixelColour* down = y + 1 < h ? row + w : nullptr;
-        const int kRow = (up ? 1 : 0) + (down ? 1 : 0);
-        // Any pixel with fewer than four neighbours: channel by channel.
+        // Any pixel with fewer than four neighbours, or with fabric about it: channel by channel.
+        // Fabric stays, and is no neighbour: the mean is that of the picture pixels around.
         auto edge = [&](int x) {
-            int r = 0, g = 0, b = 0, k = kRow;
+            if (IsFabric(row[x])) return;
+            int r = 0, g = 0, b = 0, k = 0;
             auto add = [&](PixelColour p) {
+                if (IsFabric(p)) return;
                 r += R(p);
                 g += G(p);
                 b += B(p);
+                ++k;
             };
             // The left and upper neighbours hold their smoothed values already.
-            if (x > 0) add(row[x - 1]), ++k;
-            if (x + 1 < w) add(row[x + 1]), ++k;
+            if (x > 0) add(row[x - 1]);
+            if (x + 1 < w) add(row[x + 1]);
             if (up) add(up[x]);
             if (down) add(down[x]);
-            if (k > 0) row[x] = Rgb(RoundedMean(r, k), RoundedMean(g, k), RoundedMean(b, k));
+            if (k > 0) row[x] = NotFabric(Rgb(RoundedMean(r, k), RoundedMean(g, k), RoundedMean(b, k)));
         };
         if (!up || !down || w < 3) {
             for (int x = 0; x < w; ++x) edge(x);
@@ -109,11 +113,15 @@ void SmoothPicture(PixelBuffer& picture, const ImageProgress& progress) {
             // apart from green), then each quarter rounded to even: (sum + 1 + (sum / 4 odd)) / 4.
             for (int x = 1; x + 1 < w; ++x) {
                 const PixelColour a = row[x - 1], b = row[x + 1], c = up[x], d = down[x];
+                if (IsFabric(row[x]) | IsFabric(a) | IsFabric(b) | IsFabric(c) | IsFabric(d)) {
+                    edge(x);
+                    continue;
+                }
                 const std::uint32_t rb = (a & 0xFF00FF) + (b & 0xFF00FF) + (c & 0xFF00FF) + (d & 0xFF00FF);
                 const std::uint32_t g = (a & 0xFF00) + (b & 0xFF00) + (c & 0xFF00) + (d & 0xFF00);
                 const std::uint32_t rbOut = ((rb + 0x10001 + ((rb >> 2) & 0x10001)) >> 2) & 0xFF00FF;
                 const std::uint32_t gOut = ((g + 0x100 + ((g >> 2) & 0x100)) >> 2) & 0xFF00;
-                row[x] = rbOut | gOut;
+                row[x] = NotFabric(rbOut | gOut);
             }
             edge(w - 1);
         }
@@ -146,10 +154,14 @@ void ContourEffect(PixelBuffer& picture, int mode, const ImageProgress& progress
     for (int y = 0; y < h; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * w;
         PixelColour* row = px + at;
+        // Fabric stays as it is; white ground is painted around it.
+        auto ground = [](PixelColour& p) {
+            if (!IsFabric(p)) p = White;
+        };
         if (y == 0 || y == h - 1 || w < 3) {
-            if (whiteGround) std::fill(row, row + w, White);
+            if (whiteGround) std::for_each(row, row + w, ground);
         } else {
-            if (whiteGround) row[0] = row[w - 1] = White;
+            if (whiteGround) ground(row[0]), ground(row[w - 1]);
             const std::int16_t* gr = grey.data() + at;
             const int W = w;
             for (int x = 1; x + 1 < w; ++x) {
@@ -159,6 +171,7 @@ void ContourEffect(PixelBuffer& picture, int mode, const ImageProgress& progress
                 auto far = [g, t](int n) { return static_cast<unsigned>(n - g + t) > static_cast<unsigned>(2 * t); };
                 const bool contour = (far(gc[W - 1]) & far(gc[-W + 1])) | (far(gc[-W - 1]) & far(gc[W + 1])) |
                                      (far(gc[-W]) & far(gc[W])) | (far(gc[-1]) & far(gc[1]));
+                if (IsFabric(row[x])) continue;
                 if (!contour) {
                     if (whiteGround) row[x] = White;
                     continue;
@@ -169,7 +182,7 @@ void ContourEffect(PixelBuffer& picture, int mode, const ImageProgress& progress
                         const jfif::Components c = jfif::FromRgb(R(p), G(p), B(p));
                         int r, gg, b;
                         jfif::ToRgb(c.y - 16, c.cb, c.cr, r, gg, b);
-                        row[x] = Rgb(r, gg, b);
+                        row[x] = NotFabric(Rgb(r, gg, b));
                         break;
                     }
                     case AddBlackContours:
@@ -197,6 +210,7 @@ void TintPicture(PixelBuffer& picture, int tint, const ImageProgress& progress) 
             case TintBrown: table[h] = Rgb(h, Round(h * 0.5), Round(h * 0.5)); break;
             default: return;
         }
+        table[h] = NotFabric(table[h]);
     }
     const int w = picture.width, hh = picture.height;
     const Tables& tables = T();
@@ -205,6 +219,7 @@ void TintPicture(PixelBuffer& picture, int tint, const ImageProgress& progress) 
         PixelColour* row = px + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
             const PixelColour p = row[x];
+            if (IsFabric(p)) continue;
             const int h = bySum ? R(p) + G(p) + B(p) : std::min(FastLuma(tables, R(p), G(p), B(p)), 255);
             row[x] = table[static_cast<std::size_t>(h)];
         }
@@ -285,8 +300,9 @@ void ToneStep(PixelBuffer& picture, int step, const ImageProgress& progress) {
         PixelColour* row = px + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
             const PixelColour p = row[x] & 0xFFFFFF;
+            if (IsFabric(p)) continue;
             if (p != last) {
-                lastOut = Tone(t, back, R(p), G(p), B(p), step);
+                lastOut = NotFabric(Tone(t, back, R(p), G(p), B(p), step));
                 last = p;
             }
             row[x] = lastOut;

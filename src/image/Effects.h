@@ -2,7 +2,8 @@
 // the single-colour tints and the contrast and brightness steps. Each takes the picture and
 // gives it back changed (same size), with `progress` once per row; colours are converted by the
 // program's own luma and by the full-range YCbCr of JFIF exactly as stated, in double precision
-// with rounding to the nearest (halves to even).
+// with rounding to the nearest (halves to even). Fabric (BackgroundMarker) stays as it is, and no
+// picture pixel is ever turned into it (NotFabric).
 #pragma once
 
 #include "image/PixelBuffer.h"
@@ -15,7 +16,8 @@ int Luma(int r, int g, int b);
 
 // Each channel of each pixel becomes the rounded mean of its existing neighbours left, right,
 // up and down (not of itself), in place, row by row from the top and left to right: the left and
-// upper neighbours have already been smoothed.
+// upper neighbours have already been smoothed. Fabric neighbours are left out of the mean; a
+// pixel with none but fabric around it stays.
 void SmoothPicture(PixelBuffer& picture, const ImageProgress& progress = {});
 
 // Contour effects 1..5: 1 sharpen (contour pixels lose 16 of their JFIF luma), 2 add black

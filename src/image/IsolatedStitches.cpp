@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "image/Fabric.h"
+
 namespace bw {
 namespace {
 
@@ -37,10 +39,9 @@ public:
                 // Every ring reaches at most two columns left or right, one row up, two down.
                 const bool inside = x >= 2 && x + 2 < w_ && y >= 1 && y + 2 < h_;
                 const std::size_t at = std::size_t(y) * w_ + x;
-                if (single && Isolated(inside, Ring1, near1_, x, y, at)) {
-                    Replace(x, y);
-                    ++singles;
-                }
+                // Fabric is no stitch: it is never isolated, and a replacement never makes any.
+                if (IsFabric(px_[at])) continue;
+                if (single && Isolated(inside, Ring1, near1_, x, y, at) && Replace(x, y)) ++singles;
                 if (doubles) {
                     if (Isolated(inside, Ring2, near2_, x, y, at)) Replace(x, y), Replace(x + 1, y);
                     if (Isolated(inside, Ring3, near3_, x, y, at)) Replace(x, y), Replace(x, y + 1);
@@ -80,24 +81,30 @@ private:
         return true;
     }
 
-    // The colour most of the eight neighbours have; among equal counts the one met first.
-    void Replace(int x, int y) {
+    // The colour most of the eight neighbours have; among equal counts the one met first. Fabric
+    // neither counts nor changes: a fabric pixel, or one whose neighbours are all fabric, stays
+    // as it is (false).
+    bool Replace(int x, int y) {
         PixelColour colour[8];
         int count[8];
         int distinct = 0;
+        if (IsFabric(Clamped(x, y))) return false;
         for (const Offset& o : Ring1) {
             const PixelColour c = Clamped(x + o.dx, y + o.dy);
+            if (IsFabric(c)) continue;
             int k = 0;
             while (k < distinct && colour[k] != c) ++k;
             if (k == distinct) colour[distinct] = c, count[distinct++] = 0;
             ++count[k];
         }
+        if (distinct == 0) return false;
         int best = 0;
         for (int k = 1; k < distinct; ++k)
             if (count[k] > count[best]) best = k;
         x = x < 0 ? 0 : (x >= w_ ? w_ - 1 : x);
         y = y < 0 ? 0 : (y >= h_ ? h_ - 1 : y);
         px_[std::size_t(y) * w_ + x] = colour[best];
+        return true;
     }
 
     PixelColour* px_;

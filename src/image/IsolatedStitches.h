@@ -1,6 +1,7 @@
 // Isolated stitch removal: lone pixels, and lone pairs of pixels, whose colour occurs nowhere
 // around them take the colour that dominates their eight neighbours. Runs after a colour
-// reduction, in place, over the whole picture.
+// reduction, in place, over the whole picture. Fabric (BackgroundMarker) is no stitch: it is never
+// isolated, never replaced and never a replacement.
 #pragma once
 
 #include <functional>

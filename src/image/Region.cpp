@@ -136,8 +136,10 @@ RegionBox Region::Box() const {
     return box;
 }
 
-void FillRegion(PixelBuffer& picture, const Region& area, bool inside, const ImageProgress& progress) {
+void FillRegion(PixelBuffer& picture, const Region& area, bool inside, RemovedFill fill,
+                const ImageProgress& progress) {
     const int w = picture.width, h = picture.height;
+    const PixelColour colour = FillColour(fill);
     std::vector<RegionSpan> spans;
     for (int y = 0; y < h; ++y) {
         PixelColour* row = picture.pixels.data() + static_cast<std::size_t>(y) * w;
@@ -145,11 +147,11 @@ void FillRegion(PixelBuffer& picture, const Region& area, bool inside, const Ima
         int x = 0;  // the positions before x are done
         for (const RegionSpan& s : spans) {
             const int from = std::clamp(s.from, 0, w), to = std::clamp(s.to, 0, w);
-            if (!inside) std::fill(row + x, row + std::max(x, from), FillGrey);
-            else std::fill(row + from, row + to, FillGrey);
+            if (!inside) std::fill(row + x, row + std::max(x, from), colour);
+            else std::fill(row + from, row + to, colour);
             x = std::max(x, to);
         }
-        if (!inside) std::fill(row + x, row + w, FillGrey);
+        if (!inside) std::fill(row + x, row + w, colour);
         if (progress) progress(static_cast<float>(y + 1) / static_cast<float>(h));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "image/Fabric.h"
 #include "image/PixelBuffer.h"
 #include "image/Progress.h"
 
@@ -60,9 +61,10 @@ private:
     long long left_ = 0, right_ = 0, etop_ = 0, ebottom_ = 0;
 };
 
-// Paints FillGrey into every pixel whose position (x - 1, y - 1) lies in the area (`inside`) or
-// does not (not `inside`). `progress` gets y / H after each row.
-void FillRegion(PixelBuffer& picture, const Region& area, bool inside, const ImageProgress& progress = {});
+// Paints `fill` (bare fabric, or FillGrey) into every pixel whose position (x - 1, y - 1) lies in
+// the area (`inside`) or does not (not `inside`). `progress` gets y / H after each row.
+void FillRegion(PixelBuffer& picture, const Region& area, bool inside, RemovedFill fill,
+                const ImageProgress& progress = {});
 
 // Cuts the picture to `box` taken within the picture; false (the picture as it is) when nothing
 // of the box lies in the picture.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/Fabric.h"
+
 namespace bw {
 
 namespace {
@@ -38,6 +40,39 @@ inline std::uint32_t DivideRounded(std::uint64_t sum, std::uint64_t total) {
     return static_cast<std::uint32_t>(q);
 }
 
+// Whether a row holds fabric: one comparison a pixel and no branch, which becomes vector code.
+inline bool RowHasFabric(const PixelColour* row, int w) {
+    std::uint32_t hit = 0;
+    for (int i = 0; i < w; ++i) hit |= row[i] == BackgroundMarker;
+    return hit != 0;
+}
+
+// One source row summed horizontally into `rs` (three channels per destination column) and,
+// `WithFabric`, the overlap of its fabric into `rf`.
+template <bool WithFabric>
+void SumRow(const PixelColour* row, const std::vector<Span>& xs, std::uint32_t* rs, std::uint32_t* rf) {
+    for (const Span& sx : xs) {
+        std::uint32_t r = 0, g = 0, b = 0, f = 0;
+        const PixelColour* p = row + sx.first;
+        const std::uint32_t* weight = sx.weight.data();
+        const std::size_t n = sx.weight.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t c = p[i], wt = weight[i];
+            r += ((c >> 16) & 0xFF) * wt;
+            g += ((c >> 8) & 0xFF) * wt;
+            b += (c & 0xFF) * wt;
+            if constexpr (WithFabric) f += IsFabric(c) ? wt : 0;
+        }
+        rs[0] = r, rs[1] = g, rs[2] = b;
+        rs += 3;
+        if constexpr (WithFabric) *rf++ = f;
+    }
+}
+
+// The marker's channels, which a fabric overlap adds to the sums.
+constexpr std::uint64_t FabricRed = (BackgroundMarker >> 16) & 0xFF, FabricGreen = (BackgroundMarker >> 8) & 0xFF,
+                        FabricBlue = BackgroundMarker & 0xFF;
+
 }  // namespace
 
 PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
@@ -46,44 +81,55 @@ PixelBuffer BoxResize(const PixelBuffer& source, int newWidth, int newHeight) {
     const std::vector<Span> xs = Spans(w, newWidth), ys = Spans(h, newHeight);
 
     // One source row summed horizontally: per destination column and channel, sum of value x
-    // overlap (at most 255 x w, which fits 32 bits for any picture we load).
+    // overlap (at most 255 x w, which fits 32 bits for any picture we load), and the overlap of
+    // its fabric.
     std::vector<std::uint32_t> rowSums(static_cast<std::size_t>(newWidth) * 3);
+    std::vector<std::uint32_t> rowFabric(static_cast<std::size_t>(newWidth));
     std::vector<std::uint64_t> acc(static_cast<std::size_t>(newWidth) * 3);
+    std::vector<std::uint64_t> accFabric(static_cast<std::size_t>(newWidth));
     PixelBuffer out(newWidth, newHeight);
     const std::uint64_t total = std::uint64_t(w) * std::uint64_t(h);
     int summedRow = -1;
+    bool summedFabric = false;  // the summed row holds fabric
 
     for (int j = 0; j < newHeight; ++j) {
         std::fill(acc.begin(), acc.end(), 0);
+        bool fabric = false;  // some source row of this destination row holds fabric
         const Span& sy = ys[static_cast<std::size_t>(j)];
         for (std::size_t k = 0; k < sy.weight.size(); ++k) {
             const int y = sy.first + static_cast<int>(k);
             if (y != summedRow) {
                 const PixelColour* row = source.pixels.data() + std::size_t(y) * w;
-                std::uint32_t* rs = rowSums.data();
-                for (const Span& sx : xs) {
-                    std::uint32_t r = 0, g = 0, b = 0;
-                    const PixelColour* p = row + sx.first;
-                    const std::size_t n = sx.weight.size();
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const std::uint32_t c = p[i], wt = sx.weight[i];
-                        r += ((c >> 16) & 0xFF) * wt;
-                        g += ((c >> 8) & 0xFF) * wt;
-                        b += (c & 0xFF) * wt;
-                    }
-                    rs[0] = r, rs[1] = g, rs[2] = b;
-                    rs += 3;
-                }
+                // Most rows hold no fabric; a branch-free look (vector code) tells them, and
+                // only the others keep the overlap of their fabric. Fabric is summed like any
+                // pixel, and its known colour is taken out again when the stitch is made.
+                summedFabric = RowHasFabric(row, w);
+                if (summedFabric) SumRow<true>(row, xs, rowSums.data(), rowFabric.data());
+                else SumRow<false>(row, xs, rowSums.data(), rowFabric.data());
                 summedRow = y;
             }
             const std::uint64_t wy = sy.weight[k];
             for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += rowSums[i] * wy;
+            if (summedFabric) {
+                if (!fabric) std::fill(accFabric.begin(), accFabric.end(), 0);
+                fabric = true;
+                for (std::size_t i = 0; i < accFabric.size(); ++i) accFabric[i] += rowFabric[i] * wy;
+            }
         }
         PixelColour* dst = out.pixels.data() + std::size_t(j) * newWidth;
         for (int i = 0; i < newWidth; ++i) {
             const std::uint64_t* a = acc.data() + std::size_t(i) * 3;
-            dst[i] =
-                (DivideRounded(a[0], total) << 16) | (DivideRounded(a[1], total) << 8) | DivideRounded(a[2], total);
+            // A stitch that is at least half fabric is fabric; any other is the mean of its
+            // picture pixels alone, so the cloth leaves no pale seam at the edge.
+            const std::uint64_t f = fabric ? accFabric[static_cast<std::size_t>(i)] : 0;
+            if (2 * f >= total) {
+                dst[i] = BackgroundMarker;
+                continue;
+            }
+            const std::uint64_t weight = total - f;
+            dst[i] = NotFabric((DivideRounded(a[0] - FabricRed * f, weight) << 16) |
+                               (DivideRounded(a[1] - FabricGreen * f, weight) << 8) |
+                               DivideRounded(a[2] - FabricBlue * f, weight));
         }
     }
     return out;

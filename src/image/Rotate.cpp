@@ -56,7 +56,8 @@ AngleRotation RotationFor(int width, int height, int degrees) {
     return r;
 }
 
-void RotateByAngle(PixelBuffer& picture, int degrees, const ImageProgress& progress) {
+void RotateByAngle(PixelBuffer& picture, int degrees, RemovedFill corners, const ImageProgress& progress) {
+    const PixelColour uncovered = FillColour(corners);
     const AngleRotation g = RotationFor(picture.width, picture.height, degrees);
     const int w = picture.width, h = picture.height;
     PixelBuffer out(g.width, g.height);
@@ -84,7 +85,7 @@ void RotateByAngle(PixelBuffer& picture, int degrees, const ImageProgress& progr
                 const auto x = static_cast<unsigned>(RoundEven(a) - 1), y = static_cast<unsigned>(RoundEven(b) - 1);
                 return x < static_cast<unsigned>(w) && y < static_cast<unsigned>(h)
                            ? src[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x]
-                           : FillGrey;
+                           : uncovered;
             };
             int i = 0;
             // Four rows side by side: their additions do not wait for one another.

@@ -1,9 +1,11 @@
 // Turning and mirroring the picture: quarter turns that copy every pixel, the rotation by a whole
 // angle (nearest neighbour, inverse mapping, walked with single-precision increments onto a
-// larger canvas whose uncovered corners are FillGrey), and the two mirrors. Each takes the
-// picture and gives it back changed, with `progress` once per row where its Part says so.
+// larger canvas whose uncovered corners are bare fabric or FillGrey), and the two mirrors. Every
+// pixel is copied, never mixed, so fabric stays fabric and no picture pixel becomes any. Each
+// takes the picture and gives it back changed, with `progress` once per row where it reports.
 #pragma once
 
+#include "image/Fabric.h"
 #include "image/PixelBuffer.h"
 #include "image/Progress.h"
 
@@ -24,8 +26,9 @@ struct AngleRotation {
 };
 AngleRotation RotationFor(int width, int height, int degrees);
 
-// The picture rotated by `degrees` (-90..90) onto the larger canvas of RotationFor.
-void RotateByAngle(PixelBuffer& picture, int degrees, const ImageProgress& progress = {});
+// The picture rotated by `degrees` (-90..90) onto the larger canvas of RotationFor; the corners
+// it does not cover are `corners` (bare fabric, or FillGrey).
+void RotateByAngle(PixelBuffer& picture, int degrees, RemovedFill corners, const ImageProgress& progress = {});
 
 // Left and right exchanged (progress once per row), or top and bottom (`vertical`, no progress).
 void MirrorPicture(PixelBuffer& picture, bool vertical, const ImageProgress& progress = {});

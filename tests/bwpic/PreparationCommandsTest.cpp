@@ -72,9 +72,14 @@ TEST(BwpicPreparation, RotateAndMirror) {
         {{QStringLiteral("rotate"), QStringLiteral("cw")}, [](PixelBuffer& p) { RotateQuarter(p, Turn::Clockwise); }},
         {{QStringLiteral("rotate"), QStringLiteral("ccw")},
          [](PixelBuffer& p) { RotateQuarter(p, Turn::CounterClockwise); }},
-        {{QStringLiteral("rotate"), QStringLiteral("45")}, [](PixelBuffer& p) { RotateByAngle(p, 45); }},
-        {{QStringLiteral("rotate"), QStringLiteral("-30")}, [](PixelBuffer& p) { RotateByAngle(p, -30); }},
-        {{QStringLiteral("rotate"), QStringLiteral("90")}, [](PixelBuffer& p) { RotateByAngle(p, 90); }},
+        {{QStringLiteral("rotate"), QStringLiteral("45")},
+         [](PixelBuffer& p) { RotateByAngle(p, 45, RemovedFill::Fabric); }},
+        {{QStringLiteral("rotate"), QStringLiteral("-30")},
+         [](PixelBuffer& p) { RotateByAngle(p, -30, RemovedFill::Fabric); }},
+        {{QStringLiteral("rotate"), QStringLiteral("90")},
+         [](PixelBuffer& p) { RotateByAngle(p, 90, RemovedFill::Fabric); }},
+        {{QStringLiteral("rotate"), QStringLiteral("-30"), QStringLiteral("--grey")},
+         [](PixelBuffer& p) { RotateByAngle(p, -30, RemovedFill::Grey); }},
         {{QStringLiteral("mirror"), QStringLiteral("horizontal")}, [](PixelBuffer& p) { MirrorPicture(p, false); }},
         {{QStringLiteral("mirror"), QStringLiteral("vertical")}, [](PixelBuffer& p) { MirrorPicture(p, true); }},
     };
@@ -105,7 +110,7 @@ TEST(BwpicPreparation, BackgroundRemovalByShapeAndMode) {
                                        QStringLiteral("ellipse"), QStringLiteral("3,2,25,17")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         PixelBuffer expected = f.picture;
-        FillRegion(expected, Region::Ellipse({3, 2}, {25, 17}), true);
+        FillRegion(expected, Region::Ellipse({3, 2}, {25, 17}), true, RemovedFill::Fabric);
         EXPECT_TRUE(SamePicture(ReadBmp(f.out), expected));
     }
     {
@@ -113,7 +118,16 @@ TEST(BwpicPreparation, BackgroundRemovalByShapeAndMode) {
                                        QStringLiteral("polygon"), QStringLiteral("-3,0,20,4,8,30")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         PixelBuffer expected = f.picture;
-        FillRegion(expected, Region::Polygon({{-3, 0}, {20, 4}, {8, 30}}), false);
+        FillRegion(expected, Region::Polygon({{-3, 0}, {20, 4}, {8, 30}}), false, RemovedFill::Fabric);
+        EXPECT_TRUE(SamePicture(ReadBmp(f.out), expected));
+    }
+    {
+        const CommandResult r =
+            f.Run({QStringLiteral("background"), QStringLiteral("outside"), QStringLiteral("polygon"),
+                   QStringLiteral("-3,0,20,4,8,30"), QStringLiteral("--grey")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        PixelBuffer expected = f.picture;
+        FillRegion(expected, Region::Polygon({{-3, 0}, {20, 4}, {8, 30}}), false, RemovedFill::Grey);
         EXPECT_TRUE(SamePicture(ReadBmp(f.out), expected));
     }
 }

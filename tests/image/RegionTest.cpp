@@ -100,35 +100,38 @@ TEST(Region, TheEllipseIsInscribedWithTheRightAndBottomEdgesOut) {
     EXPECT_EQ(Region::Ellipse({0, 0}, {20, 2}).Box().left, 1);
 }
 
-TEST(Region, FillRegionPaintsTheOutsideOrTheInsideGrey) {
+TEST(Region, FillRegionMakesTheOutsideOrTheInsideFabricOrGrey) {
     const PixelBuffer before = Bands(6, 5, {0x102030, 0x405060, 0x708090});
     const Region area = Rect(1, 1, 4, 3);
-    std::vector<float> progress;
-    PixelBuffer outside = before;
-    FillRegion(outside, area, false, [&](float f) { progress.push_back(f); });
-    PixelBuffer inside = before;
-    FillRegion(inside, area, true);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const bool in = area.Contains(x, y);
-            EXPECT_EQ(outside.At0(x, y), in ? before.At0(x, y) : FillGrey) << x << "," << y;
-            EXPECT_EQ(inside.At0(x, y), in ? FillGrey : before.At0(x, y)) << x << "," << y;
-        }
-    EXPECT_EQ(progress, (std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
+    for (RemovedFill fill : {RemovedFill::Fabric, RemovedFill::Grey}) {
+        const PixelColour removed = fill == RemovedFill::Fabric ? BackgroundMarker : FillGrey;
+        std::vector<float> progress;
+        PixelBuffer outside = before;
+        FillRegion(outside, area, false, fill, [&](float f) { progress.push_back(f); });
+        PixelBuffer inside = before;
+        FillRegion(inside, area, true, fill);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool in = area.Contains(x, y);
+                EXPECT_EQ(outside.At0(x, y), in ? before.At0(x, y) : removed) << x << "," << y;
+                EXPECT_EQ(inside.At0(x, y), in ? removed : before.At0(x, y)) << x << "," << y;
+            }
+        EXPECT_EQ(progress, (std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
 
-    // An empty area fills everything outside and nothing inside.
-    PixelBuffer all = before, none = before;
-    FillRegion(all, Region::Polygon({{0, 0}, {2, 2}, {4, 4}}), false);
-    FillRegion(none, Region::Polygon({{0, 0}, {2, 2}, {4, 4}}), true);
-    EXPECT_TRUE(SamePicture(all, PixelBuffer(6, 5, FillGrey)));
-    EXPECT_TRUE(SamePicture(none, before));
+        // An empty area fills everything outside and nothing inside.
+        PixelBuffer all = before, none = before;
+        FillRegion(all, Region::Polygon({{0, 0}, {2, 2}, {4, 4}}), false, fill);
+        FillRegion(none, Region::Polygon({{0, 0}, {2, 2}, {4, 4}}), true, fill);
+        EXPECT_TRUE(SamePicture(all, PixelBuffer(6, 5, removed)));
+        EXPECT_TRUE(SamePicture(none, before));
+    }
 }
 
 TEST(Region, AnAreaPartlyOutsideThePictureFillsAndCropsOnlyWhatIsInside) {
     const PixelBuffer before = Gradient(10, 8);
     const Region area = Rect(-5, -3, 4, 5);
     PixelBuffer p = before;
-    FillRegion(p, area, false);
+    FillRegion(p, area, false, RemovedFill::Grey);
     ASSERT_TRUE(CropPicture(p, area.Box()));
     EXPECT_EQ(p.width, 4);
     EXPECT_EQ(p.height, 5);
@@ -146,7 +149,7 @@ TEST(Region, CroppingToATenByEightRectangleLeavesNoGreyEdge) {
     const PixelBuffer before = Noise(30, 20);
     const Region area = Rect(12, 5, 2, 13);  // 10 x 8, drawn from the right
     PixelBuffer p = before;
-    FillRegion(p, area, false);
+    FillRegion(p, area, false, RemovedFill::Grey);
     ASSERT_TRUE(CropPicture(p, area.Box()));
     ASSERT_EQ(p.width, 10);
     ASSERT_EQ(p.height, 8);

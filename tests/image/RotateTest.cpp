@@ -29,30 +29,36 @@ TEST(Rotate, TheAngleRotationHasTheSizesAndOffsetsOfTheTable) {
         EXPECT_EQ(g.b, c.b);
         EXPECT_EQ(g.cOffset, c.c);
         PixelBuffer p = Gradient(c.w, c.h);
-        RotateByAngle(p, c.degrees);
+        RotateByAngle(p, c.degrees, RemovedFill::Grey);
         EXPECT_EQ(p.width, c.newW);
         EXPECT_EQ(p.height, c.newH);
     }
 }
 
-TEST(Rotate, ATenByTenPictureTurnedBy45DegreesHasGreyCornersAndItsCentreInTheMiddle) {
+TEST(Rotate, ATenByTenPictureTurnedBy45DegreesHasFabricOrGreyCornersAndItsCentreInTheMiddle) {
     const PixelBuffer source = Noise(10, 10, 3);
-    PixelBuffer p = source;
-    std::vector<float> progress;
-    RotateByAngle(p, 45, [&](float f) { progress.push_back(f); });
-    ASSERT_EQ(p.width, 14);
-    ASSERT_EQ(p.height, 14);
-    for (auto [x, y] : {std::pair{1, 1}, {14, 1}, {1, 14}, {14, 14}}) EXPECT_EQ(p.At(x, y), FillGrey) << x << "," << y;
-    EXPECT_EQ(p.At(7, 7), source.At(5, 5));
-    ASSERT_EQ(progress.size(), 14u);
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    for (RemovedFill corners : {RemovedFill::Fabric, RemovedFill::Grey}) {
+        const PixelColour uncovered = corners == RemovedFill::Fabric ? BackgroundMarker : FillGrey;
+        PixelBuffer p = source;
+        std::vector<float> progress;
+        RotateByAngle(p, 45, corners, [&](float f) { progress.push_back(f); });
+        ASSERT_EQ(p.width, 14);
+        ASSERT_EQ(p.height, 14);
+        for (auto [x, y] : {std::pair{1, 1}, {14, 1}, {1, 14}, {14, 14}})
+            EXPECT_EQ(p.At(x, y), uncovered) << x << "," << y;
+        EXPECT_EQ(p.At(7, 7), source.At(5, 5));
+        ASSERT_EQ(progress.size(), 14u);
+        EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    }
 }
 
-TEST(Rotate, AOnePixelPictureTurnedBy15DegreesIsOneGreyPixel) {
+TEST(Rotate, AOnePixelPictureTurnedBy15DegreesIsOneUncoveredPixel) {
     for (int degrees : {15, -15}) {
-        PixelBuffer p(1, 1, 0x123456);
-        RotateByAngle(p, degrees);
+        PixelBuffer p(1, 1, 0x123456), q = p;
+        RotateByAngle(p, degrees, RemovedFill::Grey);
         EXPECT_TRUE(SamePicture(p, PixelBuffer(1, 1, FillGrey))) << degrees;
+        RotateByAngle(q, degrees, RemovedFill::Fabric);
+        EXPECT_TRUE(SamePicture(q, PixelBuffer(1, 1, BackgroundMarker))) << degrees;
     }
 }
 
@@ -60,7 +66,7 @@ TEST(Rotate, EveryPixelOfAnAngleRotationIsASourcePixelOrGrey) {
     const PixelBuffer source = Bands(40, 30, {0x110000, 0x002200, 0x000033, 0x440044});
     for (int degrees : {-90, -75, -60, -45, -30, -15, -1, 1, 15, 30, 45, 60, 75, 90}) {
         PixelBuffer p = source;
-        RotateByAngle(p, degrees);
+        RotateByAngle(p, degrees, RemovedFill::Grey);
         int grey = 0;
         for (PixelColour c : p.pixels) {
             grey += c == FillGrey;
@@ -136,7 +142,7 @@ TEST(Rotate, TheTiledWalkGivesTheRowByRowResult) {
             }
         }
         PixelBuffer p = source;
-        RotateByAngle(p, degrees);
+        RotateByAngle(p, degrees, RemovedFill::Grey);
         EXPECT_TRUE(SamePicture(p, expected)) << w << "x" << h << " by " << degrees;
     }
 }

@@ -101,6 +101,7 @@ const KeyCase KeyCases[] = {
          s.sizeFabric = 18;
          s.sizeInches = true;
      }},
+    {"FillGrey=YES", [](Settings& s) { s.fillGrey = true; }},
     {"InColour=YES\rCtlFocus=YES\rPlaySnds=YES\rStayOpen=YES\rShowGrid=NO\rRealView=NO\rMgnGlass=NO",
      [](Settings& s) {
          s.inColour = s.controlFocus = s.playSounds = s.stayOpen = true;
@@ -214,6 +215,7 @@ TEST(Configuration, WrittenInTheFixedOrder) {
         "MgnGlass=YES\r\n"
         "MagnifyX=3\r\n"
         "StayOpen=NO\r\n"
+        "FillGrey=NO\r\n"
         "DsplZoom=0\r\n"
         "ShowGrid=YES\r\n"
         "CurFrame=0\r\n"

@@ -239,24 +239,86 @@ TEST(PictureFiles, AHugeJpegHeaderIsRefusedBeforeDecoding) {
     EXPECT_TRUE(r.error.contains(QStringLiteral("30000 x 30000"))) << r.error.toStdString();
 }
 
-TEST(PictureFiles, TransparentPixelsAreLaidOverWhite) {
+// Where a picture is transparent (alpha below 128) the pattern is bare fabric; the rest is laid
+// over white, and a pixel that would come out as the marker's colour is white, for either intake.
+TEST(PictureFiles, TransparentPixelsAreFabricAndTheRestIsLaidOverWhite) {
     struct Case {
         QRgb argb;
         PixelColour expected;
     };
     const Case cases[] = {
         {qRgba(10, 20, 30, 255), 0x0A141E},
-        {qRgba(10, 20, 30, 0), 0xFFFFFF},
-        {qRgba(0, 0, 0, 128), 0x7F7F7F},     // 255 * 127 / 255
-        {qRgba(255, 0, 100, 51), 0xFFCCE0},  // 0.2 of the colour, 0.8 white
+        {qRgba(10, 20, 30, 0), BackgroundMarker},
+        {qRgba(10, 20, 30, 127), BackgroundMarker},
+        {qRgba(0, 0, 0, 128), 0x7F7F7F},        // 255 * 127 / 255
+        {qRgba(255, 0, 100, 204), 0xFF3374},    // 0.8 of the colour, 0.2 white
+        {qRgba(255, 254, 255, 255), 0xFFFFFF},  // the marker's colour, opaque: picture
+        {qRgba(255, 250, 255, 200), 0xFFFFFF},  // laid over white it would be the marker
+        {qRgba(BackgroundMarker >> 16, 254, 255, 0), BackgroundMarker},
     };
     QImage image(static_cast<int>(std::size(cases)), 1, QImage::Format_ARGB32);
     for (int i = 0; i < image.width(); ++i) image.setPixel(i, 0, cases[i].argb);
-    const PixelBuffer p = ImageToPixels(image);
-    for (int i = 0; i < image.width(); ++i) EXPECT_EQ(p.At0(i, 0), cases[i].expected) << i;
+    for (PictureIntake intake : {PictureIntake::AsStored, PictureIntake::Photo}) {
+        const PixelBuffer p = ImageToPixels(image, intake);
+        for (int i = 0; i < image.width(); ++i) EXPECT_EQ(p.At0(i, 0), cases[i].expected) << i;
+    }
     // And back: opaque, same colours.
-    const QImage back = PixelsToImage(p);
+    const QImage back = PixelsToImage(ImageToPixels(image));
     for (int i = 0; i < image.width(); ++i) EXPECT_EQ(back.pixel(i, 0), 0xFF000000u | cases[i].expected) << i;
+}
+
+// A transparent picture in every format that carries transparency opens with bare fabric where
+// it is transparent, taken in as a photo or as it is stored.
+TEST(PictureFiles, ATransparentPngWebpOrTiffOpensWithFabricWhereItIsTransparent) {
+    QImage image(12, 6, QImage::Format_ARGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) image.setPixel(x, y, x < 4 ? qRgba(0, 0, 0, 0) : qRgba(40 + 10 * x, 60, 90, 255));
+    // (GIF reads through the same conversion; the toolkit cannot write one to test with.)
+    for (const char* format : {"png", "webp", "tiff"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(image)) << format;
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/t.") + QLatin1String(format);
+        WriteFile(path, bytes);
+        for (PictureIntake intake : {PictureIntake::AsStored, PictureIntake::Photo}) {
+            PixelBuffer p;
+            ASSERT_TRUE(LoadPicture(path, p, nullptr, nullptr, intake)) << format;
+            ASSERT_EQ(p.width, 12) << format;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 12; ++x)
+                    EXPECT_EQ(p.At0(x, y) == BackgroundMarker, x < 4) << format << " at " << x << "," << y;
+        }
+    }
+}
+
+// Only what the user removes is fabric: a photo's own pixels of the marker's exact colour open
+// as white, in every format; the program's own files (steps, the converter's output, bwpic's
+// pictures) keep them as fabric.
+TEST(PictureFiles, APhotosMarkerColouredPixelsOpenAsWhite) {
+    PixelBuffer photo = Photo(16, 8);
+    for (int x : {0, 5, 15}) photo.At0(x, 3) = BackgroundMarker;
+    for (const char* format : {"bmp", "png", "tiff"}) {
+        const QByteArray bytes =
+            QLatin1String(format) == QLatin1String("bmp") ? BmpBytes(photo) : EncodeLossless(photo, format);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/p.") + QLatin1String(format);
+        WriteFile(path, bytes);
+        PixelBuffer asPhoto, asStored;
+        ASSERT_TRUE(LoadPicture(path, asPhoto, nullptr, nullptr, PictureIntake::Photo)) << format;
+        ASSERT_TRUE(LoadPicture(path, asStored)) << format;
+        EXPECT_TRUE(SamePicture(asStored, photo)) << format;
+        PixelBuffer white = photo;
+        for (int x : {0, 5, 15}) white.At0(x, 3) = 0xFFFFFF;
+        EXPECT_TRUE(SamePicture(asPhoto, white)) << format;
+    }
+    // The clipboard's picture is a photo as well.
+    PixelBuffer white = photo;
+    for (int x : {0, 5, 15}) white.At0(x, 3) = 0xFFFFFF;
+    EXPECT_TRUE(SamePicture(ImageToPixels(PixelsToImage(photo), PictureIntake::Photo), white));
 }
 
 TEST(PictureFiles, TheExtensionDecidesHowThePictureIsWritten) {

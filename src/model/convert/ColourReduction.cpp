@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "base/Shared.h"
+#include "image/Fabric.h"
 #include "image/IsolatedStitches.h"
 
 namespace bw {
@@ -42,6 +43,7 @@ ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& conver
             result.error = QString::fromStdString(why);
             return result;
         }
+        KeepFabric(picture, reduced);
         picture = std::move(reduced);
         return RemoveIsolated(picture, flags, progress);
     }
@@ -76,6 +78,9 @@ ReductionResult ReduceColours(PixelBuffer& picture, const ConverterPaths& conver
         result.error = QStringLiteral("the image converter returned a picture of another size");
         return result;
     }
+    // The converter is an outside program: whatever it did, fabric stays where it was and
+    // nowhere else.
+    KeepFabric(picture, reduced);
     picture = std::move(reduced);
     return RemoveIsolated(picture, flags, progress);
 }

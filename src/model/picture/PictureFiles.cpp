@@ -6,6 +6,7 @@
 
 #include "base/Shared.h"
 #include "image/BmpFile.h"
+#include "image/Fabric.h"
 
 namespace bw {
 namespace {
@@ -162,7 +163,7 @@ bool BmpEndsEarly(const QString& path) {
 
 }  // namespace
 
-bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* partial) {
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* partial, PictureIntake intake) {
     if (partial) *partial = false;
     QFile file(path);
     if (!QFileInfo(path).isFile()) return Fail(error, QStringLiteral("no such file"));
@@ -204,8 +205,9 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* pa
                                 image.constBits() == reinterpret_cast<const uchar*>(pixels.pixels.data());
     if (decodedInPlace) {
         for (PixelColour& c : pixels.pixels) c &= 0x00FFFFFF;
+        if (intake == PictureIntake::Photo) MarkerToWhite(pixels);
     } else {
-        ImageToPixels(image, pixels);
+        ImageToPixels(image, pixels, intake);
     }
     if (pixels.Empty()) return Fail(error, QStringLiteral("the picture has no pixels"));
     out = std::move(pixels);
@@ -213,7 +215,7 @@ bool LoadPicture(const QString& path, PixelBuffer& out, QString* error, bool* pa
     return true;
 }
 
-void ImageToPixels(const QImage& image, PixelBuffer& out) {
+void ImageToPixels(const QImage& image, PixelBuffer& out, PictureIntake intake) {
     if (image.isNull() || std::int64_t(image.width()) * image.height() > MaxLoadPixels) {
         out = PixelBuffer();
         return;
@@ -231,11 +233,16 @@ void ImageToPixels(const QImage& image, PixelBuffer& out) {
             for (int x = 0; x < w; ++x) dst[x] = in[x] & 0x00FFFFFF;
             continue;
         }
+        // With transparency, fabric is exactly what is transparent: every other pixel is picture.
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = in[x];
             const std::uint32_t a = p >> 24;
+            if (a < 128) {
+                dst[x] = BackgroundMarker;
+                continue;
+            }
             if (a == 255) {
-                dst[x] = p & 0x00FFFFFF;
+                dst[x] = (p & 0x00FFFFFF) == BackgroundMarker ? 0x00FFFFFF : p & 0x00FFFFFF;
                 continue;
             }
             // Over white: c * a + 255 * (255 - a), divided by 255 and rounded.
@@ -243,14 +250,16 @@ void ImageToPixels(const QImage& image, PixelBuffer& out) {
             const std::uint32_t r = (((p >> 16) & 0xFF) * a + white + 127) / 255;
             const std::uint32_t g = (((p >> 8) & 0xFF) * a + white + 127) / 255;
             const std::uint32_t b = ((p & 0xFF) * a + white + 127) / 255;
-            dst[x] = (r << 16) | (g << 8) | b;
+            const PixelColour c = (r << 16) | (g << 8) | b;
+            dst[x] = c == BackgroundMarker ? 0x00FFFFFF : c;
         }
     }
+    if (!alpha && intake == PictureIntake::Photo) MarkerToWhite(out);
 }
 
-PixelBuffer ImageToPixels(const QImage& image) {
+PixelBuffer ImageToPixels(const QImage& image, PictureIntake intake) {
     PixelBuffer out;
-    ImageToPixels(image, out);
+    ImageToPixels(image, out, intake);
     return out;
 }
 

@@ -18,20 +18,30 @@ namespace bw {
 // few hundred bytes but would ask for 3.6 GB.
 inline constexpr std::int64_t MaxLoadPixels = 100'000'000;
 
-// Reads a picture in any format the image readers offer (decided by its content, not its
-// name). Animated and multi-page files read their first frame. Transparent pixels are laid over
-// white. On failure returns false and says why in `error` (the file name is not included).
-// `partial`, when given, is set when the file ends before its picture does (a truncated JPEG
-// or GIF): the picture is still returned, with the missing part filled in by the decoder.
-bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr, bool* partial = nullptr);
+// How a picture's pixels come in. Either way a picture with transparency gets bare fabric
+// (BackgroundMarker) where its alpha is below 128, and its other pixels are laid over white (one
+// that comes out as the marker's colour becomes white).
+enum class PictureIntake {
+    AsStored,  // the pixels as the file holds them: the marker's colour is fabric (the program's own files)
+    Photo,     // a picture taken in (open, clipboard, command line): only what the user removes is
+               // fabric, so a pixel of the marker's exact colour becomes white
+};
+
 // True when the JPEG data ends before its first scan does.
 bool JpegDataEndsEarly(const uchar* data, qsizetype size);
 
-// QImage -> PixelBuffer, pixels with alpha laid over white. An image above MaxLoadPixels
-// gives an empty buffer.
-PixelBuffer ImageToPixels(const QImage& image);
+// Reads a picture in any format the image readers offer (decided by its content, not its
+// name). Animated and multi-page files read their first frame. On failure returns false and
+// says why in `error` (the file name is not included). `partial`, when given, is set when the
+// file ends before its picture does (a truncated JPEG or GIF): the picture is still returned, with the
+// missing part filled in by the decoder.
+bool LoadPicture(const QString& path, PixelBuffer& out, QString* error = nullptr, bool* partial = nullptr,
+                 PictureIntake intake = PictureIntake::AsStored);
+
+// QImage -> PixelBuffer by `intake`. An image above MaxLoadPixels gives an empty buffer.
+PixelBuffer ImageToPixels(const QImage& image, PictureIntake intake = PictureIntake::AsStored);
 // The same into `out`, reusing its memory when the size is the same.
-void ImageToPixels(const QImage& image, PixelBuffer& out);
+void ImageToPixels(const QImage& image, PixelBuffer& out, PictureIntake intake = PictureIntake::AsStored);
 // PixelBuffer -> an opaque QImage (Format_RGB32).
 QImage PixelsToImage(const PixelBuffer& picture);
 

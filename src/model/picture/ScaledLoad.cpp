@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/files/SafeFiles.h"
+#include "image/Fabric.h"
 #include "model/picture/PictureFiles.h"
 
 extern "C" {
@@ -102,6 +103,7 @@ bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QStri
         PixelBuffer scaled;
         int fullW = 0, fullH = 0;
         if (DecodeJpegScaled(bytes, maxSide, oversample, scaled, fullW, fullH, error)) {
+            MarkerToWhite(scaled);
             const NewSize size = FitLongerSide(fullW, fullH, maxSide);
             out = size.width == scaled.width && size.height == scaled.height
                       ? std::move(scaled)
@@ -112,7 +114,7 @@ bool LoadPictureFitted(const QString& path, int maxSide, PixelBuffer& out, QStri
     }
     bytes.clear();
     PixelBuffer whole;
-    if (!LoadPicture(path, whole, error, partial)) return false;
+    if (!LoadPicture(path, whole, error, partial, PictureIntake::Photo)) return false;
     const NewSize size = FitLongerSide(whole.width, whole.height, maxSide);
     out = size.width == whole.width && size.height == whole.height ? std::move(whole)
                                                                    : BoxResize(whole, size.width, size.height);

@@ -11,7 +11,8 @@
 namespace bw {
 
 // The picture of `path` with its longer side brought to `maxSide` (FitLongerSide of its own
-// size; never enlarged) by the box filter. A JPEG is first decoded at the smallest DCT scale
+// size; never enlarged) by the box filter, taken in as a photo (PictureIntake::Photo: the marker's
+// colour becomes white, transparency fabric). A JPEG is first decoded at the smallest DCT scale
 // whose longer side is still at least `oversample` times `maxSide`. False with a reason (the
 // file name not included) when the file is no picture the loader reads.
 // `partial` is set as LoadPicture sets it, for a file that ends before its picture.

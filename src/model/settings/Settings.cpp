@@ -104,6 +104,7 @@ void ApplyKey(QStringView key, QStringView value, Settings& s, const ScreenGeome
     else if (is("MgnGlass")) s.magnifyingGlass = ReadBool(value);
     else if (is("MagnifyX")) s.magnifyIndex = ReadNumber(value, 1, 9);
     else if (is("StayOpen")) s.stayOpen = ReadBool(value);
+    else if (is("FillGrey")) s.fillGrey = ReadBool(value);
     else if (is("DsplZoom")) s.displayZoom = ReadNumber(value, 0, 3);
     else if (is("ShowGrid")) s.showGrid = ReadBool(value);
     else if (is("CurFrame")) s.currentFrame = ReadNumber(value, 0, 11);
@@ -217,6 +218,7 @@ QByteArray FormatConfiguration(const Settings& s, bool maximizedNow, const QRect
     PutBool(out, "MgnGlass", s.magnifyingGlass);
     PutNumber(out, "MagnifyX", s.magnifyIndex);
     PutBool(out, "StayOpen", s.stayOpen);
+    PutBool(out, "FillGrey", s.fillGrey);
     PutNumber(out, "DsplZoom", s.displayZoom);
     PutBool(out, "ShowGrid", s.showGrid);
     PutNumber(out, "CurFrame", s.currentFrame);

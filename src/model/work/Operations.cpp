@@ -479,21 +479,21 @@ OpResult RotateQuarter(Work& work, Turn turn, const Progress& progress) {
     return ChangePicture(work, [&](PixelBuffer& p) { bw::RotateQuarter(p, turn, progress); });
 }
 
-OpResult RotateByAngle(Work& work, int degrees, const Progress& progress) {
+OpResult RotateByAngle(Work& work, int degrees, RemovedFill corners, const Progress& progress) {
     if (degrees == 0 || degrees < -90 || degrees > 90)
         return OpResult::Refused(QStringLiteral("the angle must be -90..90 and not 0, not %1").arg(degrees));
-    return ChangePicture(work, [&](PixelBuffer& p) { bw::RotateByAngle(p, degrees, progress); });
+    return ChangePicture(work, [&](PixelBuffer& p) { bw::RotateByAngle(p, degrees, corners, progress); });
 }
 
 OpResult MirrorPicture(Work& work, bool vertical, const Progress& progress) {
     return ChangePicture(work, [&](PixelBuffer& p) { bw::MirrorPicture(p, vertical, progress); });
 }
 
-OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, const Progress& progress,
-                          bool* cropped) {
+OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, RemovedFill fill,
+                          const Progress& progress, bool* cropped) {
     if (cropped) *cropped = false;
     return ChangePicture(work, [&](PixelBuffer& p) {
-        FillRegion(p, area, mode == BackgroundMode::Inside, progress);
+        FillRegion(p, area, mode == BackgroundMode::Inside, fill, progress);
         if (mode == BackgroundMode::OutsideAndCrop) {
             const bool cut = CropPicture(p, area.Box());
             if (cropped) *cropped = cut;

@@ -18,6 +18,7 @@
 #include "model/palette/Palette.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/Steps.h"
+#include "model/settings/Settings.h"
 #include "model/work/Work.h"
 
 class QPagedPaintDevice;
@@ -271,11 +272,17 @@ OpResult ContourEffect(Work& work, int mode, const Progress& progress = {});
 OpResult TintPicture(Work& work, int tint, const Progress& progress = {});
 OpResult ToneStep(Work& work, int step, const Progress& progress = {});
 
-// Rotate menu and rotation selection: a quarter turn, or a whole angle -90..90 other than 0.
+// Rotate menu and rotation selection: a quarter turn, or a whole angle -90..90 other than 0
+// whose uncovered corners are `corners` (bare fabric, or grey with "Fill with grey").
 OpResult RotateQuarter(Work& work, Turn turn, const Progress& progress = {});
-OpResult RotateByAngle(Work& work, int degrees, const Progress& progress = {});
+OpResult RotateByAngle(Work& work, int degrees, RemovedFill corners, const Progress& progress = {});
 // Mirror hor / Mirror ver.
 OpResult MirrorPicture(Work& work, bool vertical, const Progress& progress = {});
+
+// What removal and the angle rotation leave, by the "Fill with grey" setting.
+inline RemovedFill RemovedFillOf(const Settings& settings) {
+    return settings.fillGrey ? RemovedFill::Grey : RemovedFill::Fabric;
+}
 
 // Background removal: the mode list of the selection panels.
 enum class BackgroundMode : int {
@@ -283,10 +290,10 @@ enum class BackgroundMode : int {
     Outside = 1,         // fill the outside
     Inside = 2,          // fill the inside
 };
-// Fills the outside (or the inside) of `area` (picture pixels) with FillGrey and, for
-// OutsideAndCrop, crops the picture to the area's box cut to the picture (no crop when that is
-// empty). `cropped` tells whether the picture was cut.
-OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, const Progress& progress = {},
-                          bool* cropped = nullptr);
+// Makes the outside (or the inside) of `area` (picture pixels) bare fabric, or FillGrey with
+// "Fill with grey" (`fill`), and, for OutsideAndCrop, crops the picture to the area's box cut to
+// the picture (no crop when that is empty). `cropped` tells whether the picture was cut.
+OpResult RemoveBackground(Work& work, const Region& area, BackgroundMode mode, RemovedFill fill,
+                          const Progress& progress = {}, bool* cropped = nullptr);
 
 }  // namespace bw

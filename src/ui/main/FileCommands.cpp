@@ -173,7 +173,7 @@ void FileCommands::OpenPictureFile(const QString& path) {
     bool partial = false;
     {
         BusyScope busy;
-        loaded = LoadPicture(path, picture, nullptr, &partial);
+        loaded = LoadPicture(path, picture, nullptr, &partial, PictureIntake::Photo);
     }
     // A file that is no picture changes nothing: the previous picture and its steps stay.
     if (!loaded) {
@@ -192,7 +192,7 @@ void FileCommands::GetFromClipboard() {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return;
     if (!AskToSave()) return;
-    PixelBuffer picture = ImageToPixels(image);
+    PixelBuffer picture = ImageToPixels(image, PictureIntake::Photo);
     if (picture.Empty()) {
         ShowMessage(frame_.Context(), &frame_.Window(), MsgNotAPicture);
         return;

@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "base/Shared.h"
+#include "image/Fabric.h"
 #include "model/extras/Shortcuts.h"
 #include "model/pattern/PatternModel.h"
 #include "model/work/AppState.h"
@@ -526,9 +527,16 @@ void MainView::RedrawView() {
         if (st.showGrid) DrawStitchGrid(view);
     }
 
+    // Fabric is shown as fabric, so the user sees what stays bare; saving the framed view keeps
+    // the marker colour, which the label's picture holds.
+    QImage saved;
+    if (HasFabric(s.work.picture)) {
+        saved = view;
+        PaintFabric(view, layout.picture);
+    }
     state_.view = std::move(view);
     // The label's picture is what saving the framed view reads.
-    cD0Prv[1]->setPixmap(QPixmap::fromImage(state_.view));
+    cD0Prv[1]->setPixmap(QPixmap::fromImage(saved.isNull() ? state_.view : saved));
     state_.previousScale = state_.DisplayScale;
     cD0Prv[1]->show();
     cD0Prv[1]->update();
@@ -578,6 +586,35 @@ void MainView::ClearViewOverlays() {
     }
     DrawCrossHair(-1, 0);
     if (tool_) tool_->ClearOverlay();
+}
+
+// Bare fabric as the view shows it: the pattern editor's fabric ("Palettes/_Fabric.bmp"), or a
+// light checker without it.
+const QImage& MainView::FabricTile() {
+    if (state_.fabricTile.isNull()) {
+        QImage tile(ctx_.state.folders.Sub(QStringLiteral("Palettes")) + QStringLiteral("/_Fabric.bmp"));
+        if (tile.isNull()) {
+            tile = QImage(16, 16, QImage::Format_RGB32);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) tile.setPixel(x, y, (x < 8) == (y < 8) ? 0xFFFFFFFF : 0xFFE4E4E4);
+        }
+        state_.fabricTile = tile.convertToFormat(QImage::Format_RGB32);
+    }
+    return state_.fabricTile;
+}
+
+// Every fabric pixel of the picture's part of the view shows the fabric, laid from the
+// picture's top-left corner; grid lines drawn over it stay.
+void MainView::PaintFabric(QImage& view, const QRect& picture) {
+    const QImage& tile = FabricTile();
+    const QRect area = picture.intersected(view.rect());
+    constexpr QRgb Marker = 0xFF000000u | BackgroundMarker;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(view.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine((y - picture.y()) % tile.height()));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (row[x] == Marker) row[x] = from[(x - picture.x()) % tile.width()];
+    }
 }
 
 void MainView::LoadFrameTile() {

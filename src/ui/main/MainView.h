@@ -108,6 +108,8 @@ private:
     QColor Background() const;
     QImage BackgroundImage(QSize size) const;
     QImage ComposeView(const QRect& area) const;
+    const QImage& FabricTile();
+    void PaintFabric(QImage& view, const QRect& picture);
     QRegion CrossHairRegion() const;
     void SetGlass(QImage image);
     void DrawMagnifier(float x, float y);

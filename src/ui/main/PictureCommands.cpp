@@ -164,8 +164,10 @@ void PictureCommands::Rotate(int index) {
 }
 
 void PictureCommands::RotateBy(int degrees) {
-    Work& work = frame_.Context().state.work;
-    frame_.RunPictureCommand(StepFirst::ByOperation, [&] { return RotateByAngle(work, degrees, frame_.Progress()); });
+    AppState& s = frame_.Context().state;
+    frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
+        return RotateByAngle(s.work, degrees, RemovedFillOf(s.settings), frame_.Progress());
+    });
 }
 
 void PictureCommands::Mirror(bool vertical) {

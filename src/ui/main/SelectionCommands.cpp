@@ -127,7 +127,7 @@ void SelectionCommands::ApplyBackground() {
         SelectionArea(tool->Kind(), tool->Points(), frame_.View().ViewSize().width(), s.work.picture.width, shape_);
     const auto mode = static_cast<BackgroundMode>(panels_->Mode(code));
     frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
-        const OpResult result = RemoveBackground(s.work, area, mode, frame_.Progress());
+        const OpResult result = RemoveBackground(s.work, area, mode, RemovedFillOf(s.settings), frame_.Progress());
         // The panel stays open, empty and at its first mode, with StayOpen; it closes otherwise.
         if (result.Ok()) SetSelectionTool(s.settings.stayOpen ? code : ToolCode::None);
         return result;
@@ -138,9 +138,9 @@ void SelectionCommands::ApplyRotation() {
     auto* tool = dynamic_cast<RotationTool*>(frame_.View().CurrentTool());
     if (!tool || tool->Angle() == 0) return;
     const int angle = tool->Angle();
-    Work& work = frame_.Context().state.work;
+    AppState& s = frame_.Context().state;
     frame_.RunPictureCommand(StepFirst::ByOperation, [&] {
-        const OpResult result = RotateByAngle(work, angle, frame_.Progress());
+        const OpResult result = RotateByAngle(s.work, angle, RemovedFillOf(s.settings), frame_.Progress());
         if (result.Ok()) SetSelectionTool(ToolCode::None);
         return result;
     });

@@ -42,14 +42,15 @@ std::vector<Command> Commands() {
     out.push_back({"quarter cw", [](Work& w) { return RotateQuarter(w, Turn::Clockwise); }});
     out.push_back({"quarter ccw", [](Work& w) { return RotateQuarter(w, Turn::CounterClockwise); }});
     for (int a : {75, 60, 45, 30, 15, -15, -30, -45, -60, -75, 7, -90, 90})
-        out.push_back({"angle", [a](Work& w) { return RotateByAngle(w, a); }});
+        out.push_back({"angle", [a](Work& w) { return RotateByAngle(w, a, RemovedFill::Fabric); }});
     out.push_back({"mirror hor", [](Work& w) { return MirrorPicture(w, false); }});
     out.push_back({"mirror ver", [](Work& w) { return MirrorPicture(w, true); }});
     const Region box = Region::Polygon({{3, 2}, {20, 2}, {20, 15}, {3, 15}});
     const Region ellipse = Region::Ellipse({5, 5}, {30, 20});
     for (BackgroundMode m : {BackgroundMode::OutsideAndCrop, BackgroundMode::Outside, BackgroundMode::Inside}) {
-        out.push_back({"background rect", [=](Work& w) { return RemoveBackground(w, box, m); }});
-        out.push_back({"background ellipse", [=](Work& w) { return RemoveBackground(w, ellipse, m); }});
+        out.push_back({"background rect", [=](Work& w) { return RemoveBackground(w, box, m, RemovedFill::Fabric); }});
+        out.push_back(
+            {"background ellipse", [=](Work& w) { return RemoveBackground(w, ellipse, m, RemovedFill::Fabric); }});
     }
     return out;
 }
@@ -88,9 +89,9 @@ TEST(Preparation, ACommandAfterUndoDropsTheRedoSteps) {
 
 TEST(Preparation, OutOfRangeArgumentsAndAnEmptyWorkAreRefusedWithoutAStep) {
     const std::vector<Command> refused = {
-        {"angle 0", [](Work& w) { return RotateByAngle(w, 0); }},
-        {"angle 91", [](Work& w) { return RotateByAngle(w, 91); }},
-        {"angle -91", [](Work& w) { return RotateByAngle(w, -91); }},
+        {"angle 0", [](Work& w) { return RotateByAngle(w, 0, RemovedFill::Fabric); }},
+        {"angle 91", [](Work& w) { return RotateByAngle(w, 91, RemovedFill::Fabric); }},
+        {"angle -91", [](Work& w) { return RotateByAngle(w, -91, RemovedFill::Fabric); }},
         {"separator 10", [](Work& w) { return ApplyEffect(w, static_cast<PictureEffect>(10)); }},
         {"contour 6", [](Work& w) { return ContourEffect(w, 6); }},
         {"tint 0", [](Work& w) { return TintPicture(w, 0); }},
@@ -132,7 +133,7 @@ TEST(Preparation, BackgroundRemovalFillsCropsOrLeavesTheSize) {
         Bench b;
         const PixelBuffer before = b.work.picture;
         bool cropped = !c.cropped;
-        ASSERT_TRUE(RemoveBackground(b.work, c.area, c.mode, {}, &cropped).Ok()) << c.what;
+        ASSERT_TRUE(RemoveBackground(b.work, c.area, c.mode, RemovedFill::Fabric, {}, &cropped).Ok()) << c.what;
         EXPECT_EQ(cropped, c.cropped) << c.what;
         EXPECT_EQ(b.work.picture.width, c.w) << c.what;
         EXPECT_EQ(b.work.picture.height, c.h) << c.what;
@@ -140,7 +141,7 @@ TEST(Preparation, BackgroundRemovalFillsCropsOrLeavesTheSize) {
             const RegionBox box = c.area.Box();
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x)
-                    EXPECT_EQ(b.work.picture.At0(x, y), c.area.Contains(x, y) ? before.At0(x, y) : FillGrey)
+                    EXPECT_EQ(b.work.picture.At0(x, y), c.area.Contains(x, y) ? before.At0(x, y) : BackgroundMarker)
                         << c.what << " at " << x << "," << y << " box " << box.left;
         }
     }
@@ -148,7 +149,7 @@ TEST(Preparation, BackgroundRemovalFillsCropsOrLeavesTheSize) {
     Bench b;
     const PixelBuffer before = b.work.picture;
     const Region e = Region::Ellipse({4, 3}, {30, 19});
-    ASSERT_TRUE(RemoveBackground(b.work, e, BackgroundMode::Inside).Ok());
+    ASSERT_TRUE(RemoveBackground(b.work, e, BackgroundMode::Inside, RemovedFill::Grey).Ok());
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x)
             EXPECT_EQ(b.work.picture.At0(x, y), e.Contains(x, y) ? FillGrey : before.At0(x, y)) << x << "," << y;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "image/Fabric.h"
 #include "model/extras/Selection.h"
 #include "model/extras/Shapes.h"
 #include "model/text/Messages.h"
@@ -70,7 +72,7 @@ struct Window {
                          const PixelBuffer& before) const {
         PixelBuffer p = before;
         const Region area = SelectionArea(kind, points, View()->width(), before.width, main->Selection().Shape());
-        FillRegion(p, area, mode == BackgroundMode::Inside);
+        FillRegion(p, area, mode == BackgroundMode::Inside, RemovedFill::Fabric);
         if (mode == BackgroundMode::OutsideAndCrop) CropPicture(p, area.Box());
         return p;
     }
@@ -198,6 +200,66 @@ TEST(SelectionTools, NewSelectionStartsOverAndCancelCloses) {
     EXPECT_FALSE(w.Panel(3)->isVisible());
 }
 
+// Removal leaves bare fabric, which the view shows as fabric while the picture (and what saving
+// the framed view reads) holds the marker colour; "Fill with grey" is one setting behind every
+// panel's box, off at first, and the angle rotation's corners follow it.
+TEST(SelectionTools, RemovalLeavesFabricUnlessFillWithGreyIsTicked) {
+    PixelBuffer photo = Photo(60, 40);
+    for (PixelColour& c : photo.pixels) c = NotFabric(c);
+    Window w(photo);
+    const PixelBuffer before = w.s.work.picture;
+    ASSERT_FALSE(w.s.settings.fillGrey);
+    Choose(*w.main, QStringLiteral("m_ToolsOpRB(3)"));
+    QCheckBox* grey = Find<QCheckBox>(*w.main, QStringLiteral("cD0Gry3"));
+    ASSERT_TRUE(grey->isVisible());
+    EXPECT_FALSE(grey->isChecked());
+    EXPECT_TRUE(grey->text().contains(QStringLiteral("grey"))) << grey->text().toStdString();
+    const QSize v = w.View()->size();
+    const std::vector<QPoint> points = {{v.width() / 4, v.height() / 4}, {v.width() * 3 / 4, v.height() * 3 / 4}};
+    w.Click(points[0]);
+    w.Click(points[1]);
+    w.Modes(2)->setCurrentIndex(static_cast<int>(BackgroundMode::Outside));
+    w.Button(5)->click();
+    EXPECT_TRUE(
+        SamePicture(w.s.work.picture, w.Expected(SelectionKind::Ellipse, points, BackgroundMode::Outside, before)));
+    ASSERT_EQ(w.s.work.picture.At0(0, 0), BackgroundMarker);
+    const QPoint corner(2, 2);
+    EXPECT_NE(w.View()->grab().toImage().pixel(corner) & 0xFFFFFF, BackgroundMarker) << "fabric looks like fabric";
+    EXPECT_EQ(w.main->View().ShownView().toImage().pixel(corner) & 0xFFFFFF, BackgroundMarker);
+    w.Undo();
+
+    // Ticked on one panel, it is ticked on the others and stays for the next run.
+    Choose(*w.main, QStringLiteral("m_ToolsOpRB(2)"));
+    QCheckBox* rectangleGrey = Find<QCheckBox>(*w.main, QStringLiteral("cD0Gry2"));
+    rectangleGrey->click();
+    EXPECT_TRUE(w.s.settings.fillGrey);
+    w.Click(points[0]);
+    w.Click(points[1]);
+    w.Modes(1)->setCurrentIndex(static_cast<int>(BackgroundMode::Outside));
+    w.Button(3)->click();
+    EXPECT_EQ(w.s.work.picture.At0(0, 0), FillGrey);
+    EXPECT_EQ(std::count(w.s.work.picture.pixels.begin(), w.s.work.picture.pixels.end(), BackgroundMarker), 0);
+    Choose(*w.main, QStringLiteral("m_ToolsOpRB(3)"));
+    EXPECT_TRUE(grey->isChecked());
+    w.Button(8)->click();  // Cancel
+
+    // The rotation's corners follow the setting, from the menu and from the rotation selection.
+    PixelBuffer expected = w.s.work.picture;
+    RotateByAngle(expected, 15, RemovedFill::Grey);
+    Choose(*w.main, QStringLiteral("m_ToolsRot(6)"));
+    EXPECT_TRUE(SamePicture(w.s.work.picture, expected));
+    Choose(*w.main, QStringLiteral("m_ToolsRot(15)"));
+    QCheckBox* rotationGrey = Find<QCheckBox>(*w.main, QStringLiteral("cD0Gry999"));
+    EXPECT_TRUE(rotationGrey->isChecked());
+    rotationGrey->click();
+    EXPECT_FALSE(w.s.settings.fillGrey);
+    w.Click(QPoint(10, 10));
+    expected = w.s.work.picture;
+    RotateByAngle(expected, w.Rotation()->Angle(), RemovedFill::Fabric);
+    w.Button(12)->click();
+    EXPECT_TRUE(SamePicture(w.s.work.picture, expected));
+}
+
 TEST(SelectionTools, StayOpenKeepsThePanelEmptyAfterApply) {
     Window w;
     w.s.settings.stayOpen = true;
@@ -289,7 +351,7 @@ TEST(RotationSelection, ClicksTurnTheAngleByStepsAndApplyRotatesOnce) {
     w.Button(12)->click();
     EXPECT_EQ(w.main->View().ActiveTool(), ToolCode::None);
     PixelBuffer expected = before;
-    RotateByAngle(expected, 6);
+    RotateByAngle(expected, 6, RemovedFill::Fabric);
     EXPECT_TRUE(SamePicture(w.s.work.picture, expected));
     w.Undo();
     EXPECT_TRUE(SamePicture(w.s.work.picture, before));
@@ -344,7 +406,7 @@ TEST(PictureMenus, RotationsMirrorsAndEffectsChangeThePictureAndUndoBringsItBack
         if (i == 7) continue;
         Choose(*w.main, QStringLiteral("m_ToolsRot(%1)").arg(i));
         PixelBuffer expected = before;
-        RotateByAngle(expected, angles[i - 2]);
+        RotateByAngle(expected, angles[i - 2], RemovedFill::Fabric);
         EXPECT_TRUE(SamePicture(w.s.work.picture, expected)) << i;
         w.Undo();
     }

@@ -160,7 +160,7 @@ TEST(WholeRoadWindows, PhotoToPatternThroughARestartAndBackStepByStep) {
     EXPECT_EQ(w.main->View().ActiveTool(), ToolCode::None);
     const Region area =
         SelectionArea(SelectionKind::Ellipse, points, v.width(), twin.picture.width, w.main->Selection().Shape());
-    ASSERT_TRUE(RemoveBackground(twin, area, BackgroundMode::Outside).Ok());
+    ASSERT_TRUE(RemoveBackground(twin, area, BackgroundMode::Outside, RemovedFill::Fabric).Ok());
     stepDone("background");
 
     // 3. Rotate a quarter turn clockwise, and the sepia effect.

@@ -1,5 +1,6 @@
 #include "ui/main/tools/SelectionPanels.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -78,7 +79,22 @@ void SelectionPanels::Build() {
         }
         MakeButton(panel, l.apply, "3002");
         MakeButton(panel, l.cancel, "3004");
+        auto* grey = new QCheckBox(panel);
+        grey->setObjectName(QStringLiteral("cD0Gry%1").arg(t));
+        SetTag(grey, QLatin1String("3013"));
+        grey->setFocusPolicy(Qt::TabFocus);
+        // A click changes the setting, which every panel's box shows.
+        connect(grey, &QCheckBox::clicked, this, [this](bool on) {
+            PlaySound(ctx_, Sound::CommandStarts);
+            ctx_.state.settings.fillGrey = on;
+        });
+        cD0Gry[t] = grey;
     }
+}
+
+QCheckBox* SelectionPanels::GreyBox(ToolCode t) const {
+    const auto it = cD0Gry.find(Index(t));
+    return it == cD0Gry.end() ? nullptr : it->second;
 }
 
 QWidget* SelectionPanels::Panel(ToolCode t) const {
@@ -98,15 +114,17 @@ void SelectionPanels::Place(ToolCode t) {
         w->setGeometry(Px(left), Py(ControlTop), Px(width), Py(ControlHeight));
     };
     if (t == ToolCode::Rotation) {
+        place(cD0Gry[Index(t)], cw * 0.5 - 3150, 1650);
         place(cD0Btn[l->apply], cw * 0.5 - 1350, 1200);
         place(cD0Btn[l->cancel], cw * 0.5 + 150, 1200);
         return;
     }
-    const double x0 = (cw - 9150) * 0.5;
+    const double x0 = (cw - 9000) * 0.5;
     place(cD0Btn[l->first], x0, 1800);
-    place(cD0Lst[l->list], x0 + 1950, 4500);
-    place(cD0Btn[l->apply], x0 + 6600, 1200);
-    place(cD0Btn[l->cancel], x0 + 7950, 1200);
+    place(cD0Lst[l->list], x0 + 1950, 2850);
+    place(cD0Gry[Index(t)], x0 + 4950, 1650);
+    place(cD0Btn[l->apply], x0 + 6750, 1050);
+    place(cD0Btn[l->cancel], x0 + 7950, 1050);
 }
 
 void SelectionPanels::Show(ToolCode t, int count) {
@@ -119,6 +137,10 @@ void SelectionPanels::Show(ToolCode t, int count) {
         list->clear();
         for (std::uint16_t tag : {0x3010, 0x3011, 0x3012}) list->addItem(ctx_.state.catalog.LookupText(tag));
         list->setCurrentIndex(0);
+    }
+    if (QCheckBox* grey = GreyBox(t)) {
+        const QSignalBlocker quiet(grey);
+        grey->setChecked(ctx_.state.settings.fillGrey);
     }
     if (t == ToolCode::Rotation) SetRotationApply(false);
     else SetStates(t, count);

@@ -1,6 +1,8 @@
 // The selection panels docked at the top of the main window while a tool is active (cD0Mnu 1, 2,
 // 3, 99 and 999): each with its instruction line, its first button, its mode list, Apply and
-// Cancel. The panels only show and place their controls; their clicks go to the handlers given.
+// Cancel, and the check box "Fill with grey" (the setting FillGrey: what the removal and the angle
+// rotation leave, bare fabric or grey; one setting behind every panel's box). The panels only show
+// and place their controls; their clicks go to the handlers given.
 #pragma once
 
 #include <QObject>
@@ -10,6 +12,7 @@
 #include "ui/common/Shell.h"
 #include "ui/main/MenuIndices.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -40,6 +43,8 @@ public:
     int Mode(ToolCode t) const;
 
     QWidget* Panel(ToolCode t) const;
+    // The panel's "Fill with grey" check box.
+    QCheckBox* GreyBox(ToolCode t) const;
 
 private:
     int Px(double twips) const;
@@ -54,6 +59,7 @@ private:
     std::map<int, QLabel*> cD0Cmt;
     std::map<int, QPushButton*> cD0Btn;
     std::map<int, QComboBox*> cD0Lst;
+    std::map<int, QCheckBox*> cD0Gry;  // by tool code
 };
 
 }  // namespace bw
