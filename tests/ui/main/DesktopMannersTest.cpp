@@ -148,6 +148,7 @@ TEST(DesktopManners, TheTitleSaysWhatIsOpenAndWhetherItIsSaved) {
     // A picture from the clipboard has no name yet.
     w.s.work.projectPath.clear();
     w.s.work.picturePath = QStringLiteral("<clp>");
+    w.s.work.openedFrom.clear();
     Settle();
     EXPECT_EQ(w.main->windowTitle(), QStringLiteral("Untitled[*] - Brindlewax Pic"));
 }
