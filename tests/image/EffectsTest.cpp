@@ -7,6 +7,7 @@
 
 #include "image/ColourSpace.h"
 #include "image/Effects.h"
+#include "image/Fabric.h"
 #include "support/Pictures.h"
 #include "support/TestSupport.h"
 
@@ -208,12 +209,14 @@ PixelBuffer RefSmooth(PixelBuffer p) {
             if (k == 0) continue;
             int v[3];
             for (int c = 0; c < 3; ++c) v[c] = static_cast<int>(std::nearbyint(static_cast<double>(sum[c]) / k));
-            p.At(x, y) = Rgb(v[0], v[1], v[2]);
+            p.At(x, y) = NotFabric(Rgb(v[0], v[1], v[2]));
         }
     return p;
 }
 
+// Fabric stays as it is, and a picture colour never becomes the marker's.
 PixelColour RefTone(PixelColour p, int step) {
+    if (p == BackgroundMarker) return p;
     const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
     int Y = static_cast<int>(std::nearbyint(0.299 * r + 0.587 * g + 0.114 * b));
     const int cb = static_cast<int>(std::nearbyint(-0.168736 * r - 0.331264 * g + 0.5 * b + 128));
@@ -223,8 +226,8 @@ PixelColour RefTone(PixelColour p, int step) {
     if (step == 2) Y = static_cast<int>(std::nearbyint(Y * 1.2));
     if (step == -2) Y = static_cast<int>(std::nearbyint(Y * 0.8));
     auto clamp = [](double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, 255.0)); };
-    return Rgb(clamp(Y + 1.402 * (cr - 128)), clamp(Y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
-               clamp(Y + 1.772 * (cb - 128)));
+    return NotFabric(Rgb(clamp(Y + 1.402 * (cr - 128)), clamp(Y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
+                         clamp(Y + 1.772 * (cb - 128))));
 }
 
 }  // namespace

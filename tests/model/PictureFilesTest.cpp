@@ -251,9 +251,9 @@ TEST(PictureFiles, TransparentPixelsAreFabricAndTheRestIsLaidOverWhite) {
         {qRgba(10, 20, 30, 0), BackgroundMarker},
         {qRgba(10, 20, 30, 127), BackgroundMarker},
         {qRgba(0, 0, 0, 128), 0x7F7F7F},        // 255 * 127 / 255
-        {qRgba(255, 0, 100, 204), 0xFF3374},    // 0.8 of the colour, 0.2 white
+        {qRgba(255, 0, 100, 204), 0xFF3383},    // 0.8 of the colour, 0.2 white
         {qRgba(255, 254, 255, 255), 0xFFFFFF},  // the marker's colour, opaque: picture
-        {qRgba(255, 250, 255, 200), 0xFFFFFF},  // laid over white it would be the marker
+        {qRgba(255, 253, 255, 128), 0xFFFFFF},  // laid over white it would be the marker
         {qRgba(BackgroundMarker >> 16, 254, 255, 0), BackgroundMarker},
     };
     QImage image(static_cast<int>(std::size(cases)), 1, QImage::Format_ARGB32);

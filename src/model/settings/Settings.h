@@ -40,7 +40,7 @@ struct Settings {
     bool magnifyingGlass = true;                                // MgnGlass
     int magnifyIndex = 3;                                       // MagnifyX 1..9
     bool stayOpen = false;                                      // StayOpen
-    bool fillGrey = false;  // FillGrey: removed background and rotation corners grey, not fabric
+    bool fillGrey = false;                                      // FillGrey: removal leaves grey, not fabric
     int displayZoom = 0;                                        // DsplZoom 0..3
     bool showGrid = true;                                       // ShowGrid
     int currentFrame = 0;                                       // CurFrame 0..11

@@ -40,7 +40,7 @@ WarnText ComposeMessage(const TextCatalog& c, int id, const QString& t1, const Q
         case MsgPaletteUnusable: w.text = c.LookupText(0x710C, {t1}); break;
         case MsgStepNotSaved: w.text = c.LookupText(0x710B); break;
         case MsgPicturePartial: w.text = c.LookupText(0x710D); break;
-        case MsgIsolatedReplaced: w.text = c.LookupText(0x7131, {t1}); break;
+        case MsgIsolatedReplaced: w.text = c.LookupText(0x7150, {t1}); break;
         case MsgThreadTableFull: w.text = c.LookupText(0x7120, {QStringLiteral("255")}); break;
         case MsgEditorUndoNotKept: w.text = c.LookupText(0x7121, {t1}); break;
         case MsgEditorUndoLost: w.text = c.LookupText(0x7122, {t1}); break;

@@ -13,15 +13,6 @@ namespace {
 // Largest pattern file read: a 999 x 999 grid of single runs and 255 long records is far less.
 constexpr qint64 MaxPatternFileBytes = 64 * 1024 * 1024;
 
-std::uint32_t ThreadOf(const StitchCell& cell) {
-    return std::uint32_t(cell.b[0]) | std::uint32_t(cell.b[1]) << 8 | std::uint32_t(cell.b[2]) << 16 |
-           std::uint32_t(cell.b[3]) << 24;
-}
-
-void SetThread(StitchCell& cell, std::uint32_t thread) {
-    for (int i = 0; i < 4; ++i) cell.b[std::size_t(i)] = static_cast<std::uint8_t>(thread >> (8 * i));
-}
-
 }  // namespace
 
 std::vector<FoldedThread> RareThreads(const PatternModel& model, int minStitches) {
@@ -62,12 +53,14 @@ void FoldModel(PatternModel& model, const std::vector<FoldedThread>& going) {
     }
     const int w = std::clamp<int>(model.PatternWidth, 0, StitchGridSide);
     const int h = std::clamp<int>(model.PatternHeight, 0, StitchGridSide);
+    // Bytes 0..3 of a cell are its four quarters, each holding a record number.
     for (int y = 0; y < h; ++y) {
         StitchCell* row = model.StitchGrid.data() + std::size_t(y) * StitchGridSide;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t t = ThreadOf(row[x]);
-            if (t < n) SetThread(row[x], number[target[t]]);
-        }
+        for (int x = 0; x < w; ++x)
+            for (int q = 0; q < 4; ++q) {
+                std::uint8_t& t = row[x].b[std::size_t(q)];
+                if (t < n) t = static_cast<std::uint8_t>(number[target[t]]);
+            }
     }
     model.Threads = std::move(kept);
     std::vector<std::pair<WindowColour, int>> pairs;

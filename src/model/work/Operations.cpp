@@ -79,6 +79,7 @@ WorkEnv WorkEnvFor(const QString& programFolder, const PaletteKeys& keys, const 
 void TakeNewPicture(Work& work, PixelBuffer picture, PictureSource source) {
     work.pattern.Converted = 0;
     work.picturePath = PicturePathOf(source);
+    work.openedFrom.clear();
     work.projectPath.clear();
     work.projectFlags = 0;
     work.saved = false;
@@ -351,6 +352,7 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     out.storedInfo = work.info;
     work.saved = true;
     work.picturePath = PicturePathOf(PictureSource::File);
+    work.openedFrom.clear();
     const bool unnamed = naming == ProjectNaming::Unnamed || naming == ProjectNaming::UnnamedWithPattern;
     work.projectPath = unnamed ? QString(UnnamedProjectMarker) : path;
     if (naming == ProjectNaming::WithPattern || naming == ProjectNaming::UnnamedWithPattern)

@@ -54,7 +54,10 @@ struct Work {
     QString picturePath;  // PicturePath: "", a marker or a file
     QString projectPath;  // ProjectPath: "", "<prj>" or a file
     QString patternPath;  // PatternPath
-    bool saved = true;    // WorkSaved
+    // The picture file the work was opened from, for the window's title ("" when the picture
+    // came from elsewhere); PicturePath keeps only the marker until the picture is saved.
+    QString openedFrom;
+    bool saved = true;  // WorkSaved
 
     bool HasPicture() const { return !picturePath.isEmpty() && !picture.Empty(); }
     // The pieces the step files save and restore.

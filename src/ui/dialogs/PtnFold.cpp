@@ -57,16 +57,19 @@ PtnFold::PtnFold(AppContext& ctx, QWidget* owner, const PatternModel& model)
     cLgd[1]->adjustSize();
     const int gap = Px(90), box = Px(750);
     const int rowWidth = cLgd[0]->width() + gap + box + gap + cLgd[1]->width();
-    int x = std::max(Px(150), (width() - rowWidth) / 2);
+    // A language whose row is longer widens the dialog, so that nothing is cut.
+    const double width = std::max(ClientWidth, (rowWidth + Px(300)) * ctx.state.twipsPerPixelX);
+    SetClientTwips(width, ClientHeight);
+    int x = std::max(Px(150), (this->width() - rowWidth) / 2);
     const int top = Py(RowTop), boxHeight = Py(315);
     cLgd[0]->move(x, top + (boxHeight - cLgd[0]->height()) / 2);
     x += cLgd[0]->width() + gap;
     cNum->setGeometry(x, top, box, boxHeight);
     x += box + gap;
     cLgd[1]->move(x, top + (boxHeight - cLgd[1]->height()) / 2);
-    Place(cLst, 150, ListTop, ClientWidth - 300, ListHeight);
-    Place(cBtn[1], ClientWidth / 2 - 1650, ButtonTop, 1500, 375);
-    Place(cBtn[0], ClientWidth / 2 + 150, ButtonTop, 1500, 375);
+    Place(cLst, 150, ListTop, width - 300, ListHeight);
+    Place(cBtn[1], width / 2 - 1650, ButtonTop, 1500, 375);
+    Place(cBtn[0], width / 2 + 150, ButtonTop, 1500, 375);
     {
         const QSignalBlocker quiet(cNum);
         cNum->setValue(std::clamp(ctx.state.settings.foldStitches, MinFoldStitches, MaxFoldStitches));

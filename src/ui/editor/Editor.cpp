@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "model/editor/CellStrip.h"
@@ -537,44 +534,9 @@ void Editor::ReplaceCurrentThread() {
     const PatternModel& model = Model();
     const int from = view_.currentThread;
     if (from < 1 || from > model.ThreadCount()) return;
-    const TextCatalog& c = ctx_.state.catalog;
-    QDialog ask(this);
-    ask.setObjectName(QStringLiteral("ReplaceThread"));
-    ask.setWindowTitle(PlainCaption(c, 0x5C12));
-    auto* layout = new QVBoxLayout(&ask);
-    const PatternThread& r = model.Threads[std::size_t(from)];
-    auto* question = new QLabel(c.LookupText(0x5C13, {r.References[0] + QLatin1Char(' ') + r.Names[0],
-                                                      QString::number(session_->StitchCount(from))}),
-                                &ask);
-    question->setTextFormat(Qt::PlainText);
-    layout->addWidget(question);
-    auto* choice = new QComboBox(&ask);
-    choice->setObjectName(QStringLiteral("cTo"));
-    const int icon = std::max(12, choice->fontMetrics().height());
-    choice->setIconSize(QSize(icon, icon));
-    for (int t = 1; t <= model.ThreadCount(); ++t) {
-        if (t == from) continue;
-        const PatternThread& to = model.Threads[std::size_t(t)];
-        choice->addItem(ThreadSymbolIcon(model, t, icon), to.References[0] + QLatin1Char(' ') + to.Names[0], t);
-    }
-    layout->addWidget(choice);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(KeyCaption(c, 0x5C16), &ask);
-    ok->setObjectName(QStringLiteral("cOk"));
-    auto* cancel = new QPushButton(KeyCaption(c, 0x5C04), &ask);
-    cancel->setObjectName(QStringLiteral("cCancel"));
-    ok->setDefault(true);
-    ok->setEnabled(choice->count() > 0);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, &ask, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &ask, &QDialog::reject);
-    const int answer = ctx_.services.showModal ? ctx_.services.showModal(ask) : ask.exec();
-    if (answer != QDialog::Accepted || choice->currentIndex() < 0) return;
-    const int to = choice->currentData().toInt();
-    Run([from, to](EditSession& s) { return s.ReplaceThread(from, to); }, true);
+    const std::optional<int> to = ChooseReplacementThread(ctx_, this, model, from, session_->StitchCount(from));
+    if (!to) return;
+    Run([from, to = *to](EditSession& s) { return s.ReplaceThread(from, to); }, true);
 }
 
 void Editor::RemoveUnusedThreads() {

@@ -183,6 +183,7 @@ void FileCommands::OpenPictureFile(const QString& path) {
     ctx.state.settings.openPictureFolder = SplitPath(KeepFolder, path);
     Remember(path);
     TakeNewPicture(std::move(picture), PictureSource::File);
+    ctx.state.work.openedFrom = path;
     // Said after the picture is shown, so the grey the decoder filled in is there to be seen.
     if (partial) ShowMessage(ctx, &frame_.Window(), MsgPicturePartial);
 }
@@ -409,7 +410,10 @@ void FileCommands::OpenProjectFile(const QString& path, bool fromCommandLine) {
     const ProjectNaming naming = sample ? (fromCommandLine ? ProjectNaming::Unnamed : ProjectNaming::UnnamedWithPattern)
                                  : fromCommandLine ? ProjectNaming::Keep
                                                    : ProjectNaming::WithPattern;
-    if (OpenProject(path, naming)) Remember(path);
+    if (!OpenProject(path, naming)) return;
+    Remember(path);
+    // A sample has no name of its own until it is saved; the title still says which it is.
+    if (sample) s.work.openedFrom = path;
 }
 
 bool FileCommands::SaveProjectCommand() {

@@ -226,6 +226,7 @@ void Main::UpdateTitle() {
     QString name;
     if (IsRealProjectPath(work.projectPath)) name = QFileInfo(work.projectPath).fileName();
     else if (IsRealPicturePath(work.picturePath)) name = QFileInfo(work.picturePath).fileName();
+    else if (!work.openedFrom.isEmpty()) name = QFileInfo(work.openedFrom).fileName();
     else if (!work.picturePath.isEmpty()) name = s.catalog.LookupText(0x0F16);
     const QString program = QStringLiteral("Brindlewax Pic");
     // "[*]" is where Qt shows the unsaved mark; a literal one in a file name is doubled.

@@ -591,16 +591,16 @@ void MainView::ClearViewOverlays() {
 // Bare fabric as the view shows it: the pattern editor's fabric ("Palettes/_Fabric.bmp"), or a
 // light checker without it.
 const QImage& MainView::FabricTile() {
-    if (state_.fabricTile.isNull()) {
+    if (state_.fabric.isNull()) {
         QImage tile(ctx_.state.folders.Sub(QStringLiteral("Palettes")) + QStringLiteral("/_Fabric.bmp"));
         if (tile.isNull()) {
             tile = QImage(16, 16, QImage::Format_RGB32);
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) tile.setPixel(x, y, (x < 8) == (y < 8) ? 0xFFFFFFFF : 0xFFE4E4E4);
         }
-        state_.fabricTile = tile.convertToFormat(QImage::Format_RGB32);
+        state_.fabric = tile.convertToFormat(QImage::Format_RGB32);
     }
-    return state_.fabricTile;
+    return state_.fabric;
 }
 
 // Every fabric pixel of the picture's part of the view shows the fabric, laid from the

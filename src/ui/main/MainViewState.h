@@ -25,7 +25,7 @@ struct MainViewState {
     QImage view;
     QImage frames;     // cBorders: the twelve frame tiles side by side
     QImage frameTile;  // cBorder: the tile of the current frame
-    QImage fabricTile;  // how bare fabric looks: the editor's fabric, or a light checker
+    QImage fabric;     // how bare fabric looks: the editor's fabric tile, or a light checker
     QImage glass;      // the magnifier's picture
     QImage gradient;   // cD0Bar(0)
     QImage bar;        // cD0Bar(1)

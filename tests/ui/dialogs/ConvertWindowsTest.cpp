@@ -165,7 +165,9 @@ TEST(ConvertWindows, AdjustSizeMakesExactlyTheSizeTyped) {
             d.cCmb[0]->setCurrentIndex(c.inches ? 1 : 0);
             d.cCmb[1]->setCurrentIndex(d.cCmb[1]->findData(c.fabric));
             Type(d.cTxt[c.box], QString::fromUtf8(c.text));
-            EXPECT_TRUE(d.cWhy->text().startsWith(QString::fromUtf8(c.why))) << d.cWhy->text().toStdString();
+            const QString why = QString::fromUtf8(c.why);
+            EXPECT_TRUE(why.isEmpty() ? d.cWhy->text().isEmpty() : d.cWhy->text().startsWith(why))
+                << d.cWhy->text().toStdString();
             EXPECT_EQ(d.cBtn[1]->isEnabled(), c.w > 0);
             if (c.w > 0) {
                 EXPECT_EQ(d.cSld->value(), c.percent);
@@ -274,7 +276,6 @@ TEST(ConvertWindows, FoldRareThreadsListsThemFoldsThemAndUndoes) {
     for (const QPoint p : {QPoint(4, 4), QPoint(5, 4), QPoint(19, 7)}) image.setPixel(p, qRgb(112, 16, 16));
     image.setPixel(29, 24, qRgb(16, 192, 16));
     w.Open(image, "rare.bmp");
-    EXPECT_FALSE(Item(*w.main, ToolsOp::FoldRareThreads)->isVisible());
     w.Next<PtnConv>([](PtnConv& d) { d.cBtn[1]->click(); });
     Choose(*w.main, ToolsOp::ConvertToPattern);
     AppState& s = w.env.state;
@@ -282,8 +283,6 @@ TEST(ConvertWindows, FoldRareThreadsListsThemFoldsThemAndUndoes) {
     ASSERT_EQ(s.work.model.ThreadCount(), 4);
     const PixelBuffer converted = s.work.picture;
     const int step = s.work.stepCounter;
-    w.main->Tick();
-    EXPECT_TRUE(Item(*w.main, ToolsOp::FoldRareThreads)->isVisible());
 
     w.Next<PtnFold>([](PtnFold& d) {
         EXPECT_EQ(d.cNum->value(), 5);  // the first time

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,9 +87,12 @@ TEST(Keyboard, ATypedWidthIsAppliedWithEnter) {
     Open(d);
     Press(d, Qt::Key_Tab);
     Press(d, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), d.cTxt[0]);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.cTxt[0]));
     d.cTxt[0]->selectAll();
-    for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) Press(d, key);
+    for (const char digit : {'1', '2', '3'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit - '0'), Qt::NoModifier, QString(QLatin1Char(digit)));
+        QCoreApplication::sendEvent(d.cTxt[0], &press);
+    }
     Press(d, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.Size().width, 123);

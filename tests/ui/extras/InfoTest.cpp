@@ -127,9 +127,10 @@ TEST(Info, ItsButtonsAndLinkActThroughTheHelpMenu) {
         }
         HelpWindow* help = main->Help().HelpPages();
         EXPECT_EQ(help && help->isVisible(), c.help);
-        if (c.help)
+        if (c.help) {
             EXPECT_EQ(help->Browser()->source(),
                       QUrl::fromLocalFile(env.program + QStringLiteral("/Help/BrindlewaxPic-en.html")));
+        }
     }
     // Check for updates runs the check by hand: with no network, "no newer version".
     env.services.showModal = [](QDialog& d) {

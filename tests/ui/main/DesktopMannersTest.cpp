@@ -6,6 +6,8 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -146,6 +148,7 @@ TEST(DesktopManners, TheTitleSaysWhatIsOpenAndWhetherItIsSaved) {
     // A picture from the clipboard has no name yet.
     w.s.work.projectPath.clear();
     w.s.work.picturePath = QStringLiteral("<clp>");
+    w.s.work.openedFrom.clear();
     Settle();
     EXPECT_EQ(w.main->windowTitle(), QStringLiteral("Untitled[*] - Brindlewax Pic"));
 }
@@ -173,11 +176,11 @@ TEST(DesktopManners, RecentFilesKeepTheLastEightAndDropThoseThatWent) {
     const std::size_t questions = w.Asked(true).size();
     w.env.prompter.answers = {2};  // Cancel
     items[3]->trigger();
-    EXPECT_EQ(w.s.work.picturePath, opened[0]);
+    EXPECT_EQ(w.s.work.openedFrom, opened[0]);
     w.env.prompter.answers = {1};  // No
     items[3]->trigger();
     EXPECT_EQ(w.Asked(true).size(), questions + 2);
-    EXPECT_EQ(w.s.work.picturePath, opened[4]);
+    EXPECT_EQ(w.s.work.openedFrom, opened[4]);
     EXPECT_EQ(w.s.settings.recentFiles.front(), opened[4]);
 
     // A saved project joins the list, and the list outlives the run.
@@ -202,17 +205,17 @@ TEST(DesktopManners, ADroppedPictureOpensAfterTheSaveQuestion) {
     w.main->show();
     const QString first = MakePicture(w.pictures + QStringLiteral("/first.png"), 3);
     w.Drop(first);
-    EXPECT_EQ(w.s.work.picturePath, first);
+    EXPECT_EQ(w.s.work.openedFrom, first);
     EXPECT_TRUE(w.Asked(true).empty());  // nothing to save before the first picture was there
 
     // The work is unsaved now: Cancel keeps it, No lets the dropped picture in.
     const QString second = MakePicture(w.pictures + QStringLiteral("/second.png"), 4);
     w.env.prompter.answers = {2};
     w.Drop(second);
-    EXPECT_EQ(w.s.work.picturePath, first);
+    EXPECT_EQ(w.s.work.openedFrom, first);
     w.env.prompter.answers = {1};
     w.Drop(second);
-    EXPECT_EQ(w.s.work.picturePath, second);
+    EXPECT_EQ(w.s.work.openedFrom, second);
     EXPECT_EQ(w.Asked(true), (std::vector<int>{AskSaveWork, AskSaveWork}));
     EXPECT_EQ(w.s.settings.recentFiles.front(), second);
 
@@ -316,7 +319,8 @@ TEST(DesktopManners, HelpOpensInItsOwnWindowAndFollowsItsLinks) {
 
     // A link to another page opens it here; Back and Forward move between them.
     emit browser->anchorClicked(QUrl(QStringLiteral("more.html#print")));
-    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(help + QStringLiteral("more.html#print")));
+    EXPECT_EQ(browser->source().toLocalFile(), help + QStringLiteral("more.html"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("print"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("More")));
     auto* back = Find<QPushButton>(*window, "helpBack");
     auto* forward = Find<QPushButton>(*window, "helpForward");
@@ -380,5 +384,58 @@ TEST(DesktopManners, TheAboutTextTakesTheWindowsTextColour) {
         const QColor text = WindowColours(w.s).text;
         EXPECT_EQ(info.Msg[0]->palette().color(QPalette::WindowText), text) << inColour;
         EXPECT_EQ(info.Msg[1]->palette().color(QPalette::WindowText), text) << inColour;
+    }
+}
+
+// Pictures of the windows for a person to look at: run with BW_DESK_SHOTS=folder.
+TEST(DesktopManners, Screenshots) {
+    const QString folder = qEnvironmentVariable("BW_DESK_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set BW_DESK_SHOTS to a folder to take the pictures";
+    Window w;
+    w.main->resize(1000, 700);
+    w.main->show();
+    w.s.work.picturePath = QStringLiteral("<clp>");
+    ShowTwoThreadPattern(w.env, *w.main);
+    const QString project = w.env.Root() + QStringLiteral("/rose.bwp");
+    w.env.files.answers = {project};
+    Choose(*w.main, FileOp::SaveProjectAs);
+    Settle();
+    w.main->grab().save(folder + QStringLiteral("/main-note.png"));
+    QMenu* file = Menu(*w.main, "m_File");
+    file->popup(QPoint(0, 0));
+    Settle();
+    file->grab().save(folder + QStringLiteral("/file-menu.png"));
+    file->hide();
+    QMenu* recent = Menu(*w.main, "m_Recent");
+    recent->popup(QPoint(0, 0));
+    Settle();
+    recent->grab().save(folder + QStringLiteral("/recent-menu.png"));
+    recent->hide();
+    QMenu* textures = Menu(*w.main, "m_Tex");
+    textures->popup(QPoint(0, 0));
+    Settle();
+    textures->grab().save(folder + QStringLiteral("/texture-menu.png"));
+    textures->hide();
+    {
+        ChartPages pages(w.env.ctx, w.main.get(), ChartPrintOptions{}, true);
+        pages.show();
+        Settle();
+        pages.grab().save(folder + QStringLiteral("/chart-pages.png"));
+    }
+    WriteFile(w.env.program + QStringLiteral("/Help/BrindlewaxPic-en.html"),
+              ReadFile(QStringLiteral(BW_PROGRAM_FOLDER "/Help/BrindlewaxPic-en.html")));
+    for (const char* png : {"about.png", "demo-mode.png", "help-menu.png", "open-picture.png", "pattern.png"})
+        QFile::copy(QStringLiteral(BW_PROGRAM_FOLDER "/Help/") + QLatin1String(png),
+                    w.env.program + QStringLiteral("/Help/") + QLatin1String(png));
+    Choose(*w.main, QStringLiteral("m_Help(1)"));
+    Settle();
+    w.main->Help().HelpPages()->grab().save(folder + QStringLiteral("/help.png"));
+    for (const QString& texture : {QStringLiteral("_Default.jpg"), QStringLiteral("Midnight.jpg")}) {
+        w.s.settings.windowTexture = texture;
+        LoadWindowTexture(w.s);
+        Info info(w.env.ctx, w.main.get(), {});
+        info.show();
+        Settle();
+        info.grab().save(folder + QStringLiteral("/about-") + texture + QStringLiteral(".png"));
     }
 }
