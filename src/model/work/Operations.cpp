@@ -84,6 +84,7 @@ void TakeNewPicture(Work& work, PixelBuffer picture, PictureSource source) {
     work.saved = false;
     work.infoDefaults = true;
     ResetSteps(work.folder, work.stepCounter, work.info);
+    work.model.Backstitches.clear();
     work.picture = std::move(picture);
 }
 
@@ -335,6 +336,7 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     work.pattern.Converted = 0;
     work.infoDefaults = false;
     ResetSteps(work.folder, work.stepCounter, work.info);
+    work.model.Backstitches.clear();
     ProjectFile project;
     QString why;
     if (!UnpackProject(path, work.folder, env.archiver, project, why)) return fail(why);
@@ -344,6 +346,7 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     out.stepDataRead = restored.data;
     if (!restored.picture) {
         ResetSteps(work.folder, work.stepCounter, work.info);
+        work.model.Backstitches.clear();
         return fail(QStringLiteral("the current picture of the project cannot be read"));
     }
     work.projectFlags = project.hasInfoBlock ? project.flags : 0;
