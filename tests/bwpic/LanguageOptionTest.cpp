@@ -17,7 +17,9 @@ namespace {
 // The title and notes of a pattern converted from a small picture with the options given.
 QString Converted(const QString& folder, const QStringList& options) {
     const QString bmp = folder + QStringLiteral("/in.bmp");
-    if (!QFile::exists(bmp)) EXPECT_TRUE(WriteBmp(bmp, Bands(12, 8, 2)));
+    if (!QFile::exists(bmp)) {
+        EXPECT_TRUE(WriteBmp(bmp, Bands(12, 8, 2)));
+    }
     const QString uxs = folder + QStringLiteral("/out.uxs");
     const CommandResult r = RunBwpic(QStringList{QStringLiteral("convert"), bmp, uxs} + options);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();

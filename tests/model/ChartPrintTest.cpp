@@ -491,3 +491,54 @@ TEST(ChartPrint, PagesInTheLanguageGiven) {
         EXPECT_NE(french.Find(e.tag), nullptr) << std::hex << e.tag;
     }
 }
+
+// Backstitches print over the symbols on every page they cross, and their threads have a key
+// of their own with the length of their lines and the skeins of one strand.
+TEST(ChartPrint, BackstitchesCrossPageEdgesAndHaveTheirOwnKey) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "no poppler tools";
+    TestEnvironment env;
+    Chart c = Bands(50, 20, 2);
+    c.threads.push_back({QStringLiteral("DMC"), QStringLiteral("666"), QStringLiteral("Bright Red"), 0xFF0000, 2});
+    // Across the whole chart on row 10's top edge (two pages of 30 with an overlap of 3), and a
+    // short one ending at a cell's centre.
+    c.backstitches = {{0, 20, 100, 20, 3}, {1, 1, 6, 1, 3}};
+    ChartPrintOptions o;
+    o.programFolder = QStringLiteral(BW_PROGRAM_FOLDER);
+    o.stitchedPreview = false;
+    o.perPage = 30;
+    const ChartPagePlan plan = PlanChartPages(c, o, 210, 297);
+    ASSERT_EQ(plan.across, 2);
+    const QString path = env.Root() + QStringLiteral("/lines.pdf");
+    QString error;
+    ASSERT_TRUE(WriteChartPdf(path, c, o, {}, &error)) << error.toStdString();
+
+    // Cover, key, backstitch key, map, then the chart pages.
+    const QString key = PageText(path, 3);
+    EXPECT_TRUE(key.contains(QStringLiteral("Backstitches"))) << key.toStdString();
+    EXPECT_TRUE(key.contains(QStringLiteral("1 strand, on 14-count fabric"))) << key.toStdString();
+    // 50 + 2.5 stitches of 2.54 / 14 cm: 9.5 cm, well within one skein.
+    EXPECT_TRUE(key.contains(QRegularExpression(QStringLiteral("666\\s+Bright Red\\s+9\\.5\\s+1"))))
+        << key.toStdString();
+    EXPECT_FALSE(key.contains(QStringLiteral("101"))) << key.toStdString();  // threads without lines stay out
+
+    for (int page = 5; page <= 4 + plan.Pages(); ++page) {
+        const QString prefix = env.Root() + QStringLiteral("/p");
+        const CommandResult r = RunProgram(QStringLiteral("pdftoppm"),
+                                           {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                            QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                            QString::number(page), QStringLiteral("-singlefile"), path, prefix});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage image(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(image.isNull());
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                red += p.red() > 200 && p.green() < 60 && p.blue() < 60;
+            }
+        // The long line runs across the page's grid: some hundred pixels at this resolution.
+        EXPECT_GT(red, 100) << "page " << page;
+    }
+}

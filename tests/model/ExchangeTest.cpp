@@ -77,6 +77,44 @@ TEST(Exchange, PatternFileToOxsAndBackKeepsThePattern) {
     EXPECT_EQ(PatternBytes(fromOxs), uxs);
 }
 
+TEST(Exchange, BackstitchesGoToOxsAndComeBackWithTheirHalves) {
+    Chart original = SmallChart();
+    // Corners, centres of cells and of edges; a line along the chart's far edge.
+    original.backstitches = {{0, 0, 2, 2, 1}, {1, 1, 5, 1, 2}, {2, 3, 9, 7, 3}, {14, 0, 14, 10, 1}};
+    const QByteArray oxs = EncodeOxs(original);
+    EXPECT_TRUE(oxs.contains(R"(<backstitch x1="0.5" y1="0.5" x2="2.5" y2="0.5" palindex="2")")) << oxs.toStdString();
+    Chart back;
+    ChartWarnings warnings;
+    QString error;
+    ASSERT_TRUE(ParseOxs(oxs, QStringLiteral("t"), back, &warnings, &error)) << error.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(back.backstitches, original.backstitches);
+
+    // The pattern model keeps them both ways.
+    PatternModel model;
+    PatternInfo info;
+    PatternFromChart(original, Keys(), model, info);
+    EXPECT_EQ(model.Backstitches, original.backstitches);
+    EXPECT_EQ(ChartFromPatternModel(model, info).backstitches, original.backstitches);
+
+    // Other programs' lines: quarters round to the nearest half; lines off the chart, of the
+    // cloth, of a missing palette entry or with unreadable ends are left out with a warning.
+    const QByteArray other = R"(<chart><properties chartwidth="3" chartheight="3"/>
+<palette><palette_item index="0" color="ffffff"/><palette_item index="1" color="000000"/></palette>
+<backstitches>
+<backstitch x1="0.25" y1="1" x2="3" y2="3.0" palindex="1" objecttype="backstitch"/>
+<backstitch x1="0" y1="0" x2="4" y2="0" palindex="1"/>
+<backstitch x1="0" y1="0" x2="1" y2="0" palindex="0"/>
+<backstitch x1="0" y1="0" x2="1" y2="0" palindex="7"/>
+<backstitch x1="a" y1="0" x2="1" y2="0" palindex="1"/>
+</backstitches></chart>)";
+    warnings.clear();
+    ASSERT_TRUE(ParseOxs(other, QStringLiteral("t"), back, &warnings, &error)) << error.toStdString();
+    EXPECT_EQ(back.backstitches, (BackstitchList{{1, 2, 6, 6, 1}}));
+    EXPECT_TRUE(warnings.join(QLatin1Char(';')).contains(QStringLiteral("4 back stitches")))
+        << warnings.join(QLatin1Char(';')).toStdString();
+}
+
 TEST(Exchange, HandWrittenOxsOpens) {
     // Written from the format notes: no indexes (the first item is the cloth), brand and number
     // four spaces apart, a symbol given as a character, stitch kinds this program leaves out,
@@ -118,6 +156,8 @@ TEST(Exchange, HandWrittenOxsOpens) {
               (ChartThread{QStringLiteral("Anchor"), QStringLiteral("46"), QStringLiteral("Red"), 0xC8102E, 2}));
     EXPECT_EQ(c.threads[2].colour, 0xFF00FFu);
     EXPECT_EQ(c.cells, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 2}));
+    // The line ends at a centre: three half stitches to the right, two down.
+    EXPECT_EQ(c.backstitches, (BackstitchList{{0, 0, 3, 2, 1}}));
     EXPECT_EQ(warnings.size(), 3) << warnings.join(QStringLiteral("; ")).toStdString();
 
     // To DMC: 310 is a DMC thread; the Anchor red and the unnamed colour take the nearest.

@@ -180,6 +180,52 @@ TEST(ProjectFile, SavedAndUnpackedStepsAreTheSame) {
     }
 }
 
+TEST(ProjectFile, BackstitchesOfEveryStepComeBackThroughUndoRedoAndTheProject) {
+    const BackstitchList a{{0, 0, 2, 2, 1}}, b{{0, 0, 2, 2, 1}, {1, 1, 5, 1, 2}};
+    Work w;
+    BackstitchList lines = a;
+    w.steps.lines = &lines;
+    w.Change(0x00111111);  // step 1 with a
+    lines = b;
+    w.Change(0x00222222);  // step 2 with b
+    lines.clear();         // on screen: none
+    ASSERT_EQ(UndoStep(w.steps), StepMove::Moved);
+    EXPECT_EQ(lines, b);
+    EXPECT_FALSE(QFile::exists(StepLinesPath(w.dir.path(), 3)));  // a step without lines has no file
+    ASSERT_EQ(UndoStep(w.steps), StepMove::Moved);
+    EXPECT_EQ(lines, a);
+    ASSERT_EQ(RedoStep(w.steps), StepMove::Moved);
+    EXPECT_EQ(lines, b);
+    ASSERT_EQ(RedoStep(w.steps), StepMove::Moved);
+    EXPECT_TRUE(lines.empty());
+
+    // Saved with b on screen, unpacked elsewhere: every step brings its own lines back.
+    lines = b;
+    for (bool oneStep : {false, true}) {
+        const QString path = w.dir.filePath(oneStep ? QStringLiteral("one.bwp") : QStringLiteral("all.bwp"));
+        ProjectSaveOptions o;
+        o.oneStep = oneStep;
+        QString error;
+        ASSERT_TRUE(SaveProject(w.steps, Archiver(), o, path, error)) << error.toStdString();
+        // The one-step save puts step 1 back as it was, lines and all.
+        EXPECT_EQ(ReadFile(StepLinesPath(w.dir.path(), 1)), EncodeBackstitches(a)) << oneStep;
+        QTemporaryDir other;
+        ProjectFile project;
+        ASSERT_TRUE(UnpackProject(path, other.path(), Archiver(), project, error)) << error.toStdString();
+        PixelBuffer shown;
+        PatternState state;
+        int counter = project.stepCounter;
+        BackstitchList read;
+        StepWork back{other.path(), shown, state, counter, &read};
+        RestoreStep(back, counter + 1);
+        EXPECT_EQ(read, b) << oneStep;
+        if (!oneStep) {
+            RestoreStep(back, 1);
+            EXPECT_EQ(read, a);
+        }
+    }
+}
+
 TEST(ProjectFile, OneStepKeepsOnlyTheCurrentStateAndPutsStepOneBack) {
     Work w;
     w.Change(0x00111111);

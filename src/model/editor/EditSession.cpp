@@ -139,7 +139,8 @@ EditOutcome EditSession::AddThread(const PatternThread& thread) {
 EditOutcome EditSession::ReplaceThread(int from, int to) {
     EditOutcome out;
     const int n = model_.ThreadCount();
-    if (from < 1 || from > n || to < 0 || to > n || from == to || StitchCount(from) == 0) return out;
+    if (from < 1 || from > n || to < 0 || to > n || from == to || (StitchCount(from) == 0 && !HasBackstitches(from)))
+        return out;
     if (!Begin(out, [&](UndoStore& s, QString* e) { return s.RecordWholeGrid(model_, e); })) return out;
     const StitchCell into{{std::uint8_t(to), std::uint8_t(to), std::uint8_t(to), std::uint8_t(to), 0}};
     const PixelColour colour = StitchColour(model_, to);
@@ -154,6 +155,7 @@ EditOutcome EditSession::ReplaceThread(int from, int to) {
             if (line) line[x] = colour;
         }
     }
+    ReplaceBackstitchThread(model_.Backstitches, from, to);
     counts_[std::size_t(to)] += counts_[std::size_t(from)];
     counts_[std::size_t(from)] = 0;
     out.shown = EditOutcome::Shown::Grid;
@@ -168,7 +170,7 @@ EditOutcome EditSession::RemoveUnusedThreads() {
     std::vector<int> renumber(std::size_t(n) + 1, 0);
     int kept = 0;
     for (int t = 1; t <= n; ++t)
-        if (StitchCount(t) > 0 || t == view_.currentThread) renumber[std::size_t(t)] = ++kept;
+        if (StitchCount(t) > 0 || HasBackstitches(t) || t == view_.currentThread) renumber[std::size_t(t)] = ++kept;
     if (kept == n) return out;
     const int current = view_.currentThread;
     if (!Begin(out, [&](UndoStore& s, QString* e) { return s.RecordThreadTable(model_, current, e); })) return out;
@@ -213,11 +215,45 @@ EditOutcome EditSession::RemoveUnusedThreads() {
         for (int x = 0; x < model_.PatternWidth; ++x)
             if (cells[x].b[0] <= n) cells[x] = into[cells[x].b[0]];
     }
+    RenumberBackstitches(model_.Backstitches, renumber);
     view_.currentThread = current >= 1 && current <= n ? renumber[std::size_t(current)] : std::min(current, kept);
     Recount();
     out.shown = EditOutcome::Shown::Threads;
     out.kind = UndoKind::ThreadTable;
     return out;
+}
+
+bool EditSession::HasBackstitches(int t) const {
+    return std::any_of(model_.Backstitches.begin(), model_.Backstitches.end(),
+                       [t](const Backstitch& b) { return b.thread == t; });
+}
+
+EditOutcome EditSession::ChangeBackstitches(BackstitchList lines) {
+    EditOutcome out;
+    if (!Begin(out, [&](UndoStore& s, QString* e) { return s.RecordBackstitches(model_.Backstitches, e); })) return out;
+    model_.Backstitches = std::move(lines);
+    out.shown = EditOutcome::Shown::Grid;
+    out.kind = UndoKind::Backstitches;
+    return out;
+}
+
+EditOutcome EditSession::AddBackstitch(const Backstitch& line) {
+    if (!BackstitchFits(line, model_.PatternWidth, model_.PatternHeight) || line.thread < 1 ||
+        line.thread > model_.ThreadCount())
+        return {};
+    const Backstitch reversed{line.x2, line.y2, line.x1, line.y1, line.thread};
+    for (const Backstitch& b : model_.Backstitches)
+        if (b == line || b == reversed) return {};
+    BackstitchList lines = model_.Backstitches;
+    lines.push_back(line);
+    return ChangeBackstitches(std::move(lines));
+}
+
+EditOutcome EditSession::RemoveBackstitch(int index) {
+    if (index < 0 || index >= int(model_.Backstitches.size())) return {};
+    BackstitchList lines = model_.Backstitches;
+    lines.erase(lines.begin() + index);
+    return ChangeBackstitches(std::move(lines));
 }
 
 EditOutcome EditSession::ChangeView(ViewField field, int oldValue) {
@@ -257,6 +293,7 @@ EditOutcome EditSession::TakeBack(Side from) {
         case UndoKind::AddThread: kept = SwapAddThread(*e, to, out); break;
         case UndoKind::ThreadBack: kept = SwapThreadBack(*e, to, out); break;
         case UndoKind::ThreadTable: kept = SwapThreadTable(*e, to, out); break;
+        case UndoKind::Backstitches: kept = SwapBackstitches(*e, to, out); break;
         default: kept = SwapView(*e, to, out); break;
     }
     out.kind = e->kind;
@@ -291,7 +328,15 @@ bool EditSession::SwapStitch(const UndoEntry& e, Side to, EditOutcome& out) {
 bool EditSession::SwapWholeGrid(const UndoEntry& e, Side to, EditOutcome& out) {
     const bool kept = Store(to).RecordWholeGrid(model_, &out.error) == UndoStore::Recorded::Yes;
     RestoreWholeGrid(model_, picture_, e.width, e.height, e.cells);
+    model_.Backstitches = e.lines;
     Recount();
+    out.shown = EditOutcome::Shown::Grid;
+    return kept;
+}
+
+bool EditSession::SwapBackstitches(const UndoEntry& e, Side to, EditOutcome& out) {
+    const bool kept = Store(to).RecordBackstitches(model_.Backstitches, &out.error) == UndoStore::Recorded::Yes;
+    model_.Backstitches = e.lines;
     out.shown = EditOutcome::Shown::Grid;
     return kept;
 }
@@ -334,6 +379,7 @@ bool EditSession::SwapThreadTable(const UndoEntry& e, Side to, EditOutcome& out)
     if (kept) aside_[to].push_back(TakeThreadTable());
     PutThreadTable(std::move(table));
     RestoreWholeGrid(model_, picture_, e.width, e.height, e.cells);
+    model_.Backstitches = e.lines;
     view_.currentThread = std::clamp(e.value, 0, model_.ThreadCount());
     Recount();
     out.shown = EditOutcome::Shown::Threads;

@@ -75,6 +75,11 @@ public:
     // The threads without stitches leave the table (all but the current one); the others are
     // numbered anew in their order, and the current thread follows its thread.
     EditOutcome RemoveUnusedThreads();
+    // A backstitch line of the current kind of thread is drawn; nothing for a line off the
+    // grid, of no thread, or one the pattern already has.
+    EditOutcome AddBackstitch(const Backstitch& line);
+    // Line `index` of the pattern's list goes.
+    EditOutcome RemoveBackstitch(int index);
 
     // A view field changes from `oldValue` (the caller sets the new value). The redo store
     // stays: looking around after an undo does not throw the undone changes away.
@@ -87,6 +92,8 @@ public:
     const UndoStore& UndoEntries() const { return undo_; }
     const UndoStore& RedoEntries() const { return redo_; }
 
+    // Whether thread t has backstitch lines.
+    bool HasBackstitches(int t) const;
     // The stitches of thread t (0..255; 0 the empty cells) in the pattern's area.
     std::int64_t StitchCount(int t) const { return t >= 0 && t < int(counts_.size()) ? counts_[std::size_t(t)] : 0; }
     // The counts taken afresh from the cells.
@@ -121,6 +128,8 @@ private:
     bool SwapAddThread(const UndoEntry& e, Side to, EditOutcome& out);
     bool SwapThreadBack(const UndoEntry& e, Side to, EditOutcome& out);
     bool SwapThreadTable(const UndoEntry& e, Side to, EditOutcome& out);
+    bool SwapBackstitches(const UndoEntry& e, Side to, EditOutcome& out);
+    EditOutcome ChangeBackstitches(BackstitchList lines);
 
     ThreadTable TakeThreadTable() const;
     void PutThreadTable(ThreadTable table);

@@ -57,9 +57,16 @@ std::optional<StitchBounds> FindStitchBounds(const PatternModel& model) {
 
 bool CropToStitches(PatternModel& model, PixelBuffer& picture, const BeforeChange& before) {
     const std::optional<StitchBounds> found = FindStitchBounds(model);
-    if (!found) return false;
-    const StitchBounds b = *found;
+    if (!found && model.Backstitches.empty()) return false;
+    StitchBounds b = found.value_or(StitchBounds{1, 0, 1, 0});
     const int w = model.PatternWidth, h = model.PatternHeight;
+    // The backstitches stay inside: the rectangle grows to hold them.
+    WidenToBackstitches(model.Backstitches, b.firstColumn, b.lastColumn, b.firstRow, b.lastRow);
+    b.firstColumn = std::clamp(b.firstColumn, 1, std::max(1, w));
+    b.lastColumn = std::clamp(b.lastColumn, b.firstColumn, std::max(1, w));
+    b.firstRow = std::clamp(b.firstRow, 1, std::max(1, h));
+    b.lastRow = std::clamp(b.lastRow, b.firstRow, std::max(1, h));
+    if (w < 1 || h < 1) return false;
     if (b.firstColumn == 1 && b.lastColumn == w && b.firstRow == 1 && b.lastRow == h) return false;
     if (before && !before()) return false;
 
@@ -72,6 +79,7 @@ bool CropToStitches(PatternModel& model, PixelBuffer& picture, const BeforeChang
     for (int y = 0; y < nh; ++y) std::copy_n(kept.begin() + std::ptrdiff_t(y) * nw, nw, &model.Cell(1, 1 + y));
     model.PatternWidth = static_cast<std::int16_t>(nw);
     model.PatternHeight = static_cast<std::int16_t>(nh);
+    MoveBackstitches(model.Backstitches, 1 - b.firstColumn, 1 - b.firstRow, nw, nh);
 
     PixelBuffer cropped(nw, nh);
     for (int y = 0; y < nh; ++y) {
@@ -105,6 +113,7 @@ bool AddMargin(PatternModel& model, PixelBuffer& picture, const BeforeChange& be
     }
     model.PatternWidth = static_cast<std::int16_t>(nw);
     model.PatternHeight = static_cast<std::int16_t>(nh);
+    MoveBackstitches(model.Backstitches, m, m, nw, nh);
 
     PixelBuffer grown(nw, nh, BackgroundMarker);
     for (int y = 0; y < std::min(h, picture.height); ++y)

@@ -112,7 +112,8 @@ bool ChangesPattern(UndoKind kind) {
         case UndoKind::AddThread:
         case UndoKind::WholeGrid:
         case UndoKind::ThreadBack:
-        case UndoKind::ThreadTable: return true;
+        case UndoKind::ThreadTable:
+        case UndoKind::Backstitches: return true;
         default: return false;
     }
 }
@@ -173,7 +174,42 @@ bool UndoStore::PushGrid(const PatternModel& model, QString* error) {
         for (int column = w - 1; column >= 0; --column)
             if (!bytes_.Push(cells[column].b[0], error)) return false;
     }
-    return PushShort(h, error) && PushShort(w, error);
+    return PushShort(h, error) && PushShort(w, error) && PushLines(model.Backstitches, error);
+}
+
+bool UndoStore::PushLines(const BackstitchList& lines, QString* error) {
+    for (auto b = lines.rbegin(); b != lines.rend(); ++b)
+        for (const int v : {b->thread, b->y2, b->x2, b->y1, b->x1})
+            if (!PushShort(v, error)) return false;
+    const auto n = int(lines.size());
+    return PushShort(n & 0x7FFF, error) && PushShort(n >> 15, error);
+}
+
+bool UndoStore::PopLines(BackstitchList& lines, QString* error) {
+    int high = 0, low = 0;
+    if (!PopShort(high, error) || !PopShort(low, error)) return false;
+    const int n = (high << 15) | low;
+    if (high < 0 || low < 0 || n > MaxBackstitches) {
+        if (error) *error = QStringLiteral("the undo memory holds %1 backstitches").arg(n);
+        return false;
+    }
+    lines.resize(std::size_t(n));
+    for (Backstitch& b : lines)
+        if (!PopShort(b.x1, error) || !PopShort(b.y1, error) || !PopShort(b.x2, error) || !PopShort(b.y2, error) ||
+            !PopShort(b.thread, error))
+            return false;
+    return true;
+}
+
+UndoStore::Recorded UndoStore::RecordBackstitches(const BackstitchList& lines, QString* error) {
+    if (replaying_) return Recorded::Ignored;
+    const Mark mark = Position();
+    if (!PushLines(lines, error) || !PushShort(int(UndoKind::Backstitches), error)) {
+        Rollback(mark);
+        return Recorded::Failed;
+    }
+    ++undoCount_;
+    return Recorded::Yes;
 }
 
 UndoStore::Recorded UndoStore::RecordWholeGrid(const PatternModel& model, QString* error) {
@@ -233,7 +269,7 @@ std::optional<UndoEntry> UndoStore::PopEntry(QString* error) {
             case UndoKind::WholeGrid:
             case UndoKind::ThreadTable: {
                 if (e.kind == UndoKind::ThreadTable) ok = PopShort(e.value, error);
-                ok = ok && PopShort(e.width, error) && PopShort(e.height, error);
+                ok = ok && PopLines(e.lines, error) && PopShort(e.width, error) && PopShort(e.height, error);
                 if (!ok) break;
                 if (e.width < 0 || e.height < 0 || e.width > StitchGridSide || e.height > StitchGridSide) {
                     ok = false;
@@ -249,6 +285,7 @@ std::optional<UndoEntry> UndoStore::PopEntry(QString* error) {
                     }
                 break;
             }
+            case UndoKind::Backstitches: ok = PopLines(e.lines, error); break;
             default:
                 ok = false;
                 if (error) *error = QStringLiteral("the undo memory holds an unknown entry %1").arg(kind);

@@ -64,6 +64,7 @@ enum class UndoKind : std::int16_t {
     WholeGrid = 9,      // every cell of the pattern with its width and height
     ThreadBack = 10,    // the CurrentThread to restore; a thread taken off comes back (redo of AddThread)
     ThreadTable = 11,   // every cell, the size and the CurrentThread; the thread table is kept aside
+    Backstitches = 12,  // the pattern's backstitch lines before the change
 };
 
 // True for the kinds that change the pattern (the others change only the view).
@@ -79,6 +80,8 @@ struct UndoEntry {
     // WholeGrid, ThreadTable: width x height thread numbers, row 1 first, column 1 first.
     int width = 0, height = 0;
     std::vector<std::uint8_t> cells;
+    // Backstitches, and with WholeGrid and ThreadTable: the lines of the pattern.
+    BackstitchList lines;
 };
 
 class UndoStore {
@@ -107,6 +110,8 @@ public:
     Recorded RecordWholeGrid(const PatternModel& model, QString* error = nullptr);
     // A ThreadTable entry: the whole grid as RecordWholeGrid keeps it, then `currentThread`.
     Recorded RecordThreadTable(const PatternModel& model, int currentThread, QString* error = nullptr);
+    // A Backstitches entry: the lines as they were, then their count (two 16-bit halves).
+    Recorded RecordBackstitches(const BackstitchList& lines, QString* error = nullptr);
 
     // Takes the last entry off the store. Nothing when the store is empty. When a spill file
     // cannot be read, `error` says why, the store is emptied (its files deleted) and nothing is
@@ -131,7 +136,10 @@ private:
     Mark Position() const { return {shorts_.Size(), bytes_.Size()}; }
     // Back to an earlier position after a failed recording.
     void Rollback(Mark mark);
+    // The cells, the size and the backstitch lines.
     bool PushGrid(const PatternModel& model, QString* error);
+    bool PushLines(const BackstitchList& lines, QString* error);
+    bool PopLines(BackstitchList& lines, QString* error);
     bool PushShort(int value, QString* error) { return shorts_.Push(static_cast<std::int16_t>(value), error); }
     bool PopShort(int& value, QString* error);
 

@@ -97,6 +97,8 @@ Chart ChartFromPatternModel(const PatternModel& model, const PatternInfo& info) 
             const int t = model.Cell(x + 1, y + 1).b[0];
             c.At(x, y) = static_cast<std::uint8_t>(t <= n ? t : 0);
         }
+    for (const Backstitch& b : model.Backstitches)
+        if (b.thread >= 1 && b.thread <= n && BackstitchFits(b, c.width, c.height)) c.backstitches.push_back(b);
     c.info = info;
     return c;
 }
@@ -147,6 +149,9 @@ void PatternFromChart(const Chart& chart, const PaletteKeys& keys, PatternModel&
             const std::uint8_t t = chart.At(x, y);
             if (t) model.Cell(x + 1, y + 1).b = {t, t, t, t, 0};
         }
+    model.Backstitches.clear();
+    for (const Backstitch& b : chart.backstitches)
+        if (b.thread >= 1 && b.thread <= n) model.Backstitches.push_back(b);
 }
 
 bool ReadChartFile(const QString& path, Chart& out, ChartWarnings* warnings, QString* error) {
@@ -194,6 +199,7 @@ int MatchChartToPalette(Chart& chart, const LoadedPalette& palette, const QStrin
         renumber[i + 1] = static_cast<std::uint8_t>(same - merged.begin() + 1);
     }
     for (std::uint8_t& c : chart.cells) c = c < renumber.size() ? renumber[c] : 0;
+    RenumberBackstitches(chart.backstitches, std::vector<int>(renumber.begin(), renumber.end()));
     chart.threads = std::move(merged);
     chart.paletteCode = paletteCode;
     return nearest;

@@ -35,6 +35,7 @@ struct Chart {
     int width = 0, height = 0;
     std::vector<ChartThread> threads;  // thread k (1..N) is threads[k - 1]
     std::vector<std::uint8_t> cells;   // width x height, row by row; 0 bare fabric, k thread k
+    BackstitchList backstitches;       // over the cells; thread k of threads
     PatternInfo info;
     QString paletteCode;  // the palette the threads come from, when known ("DMC")
     PixelColour fabric = 0xFFFFFF;

@@ -15,9 +15,9 @@
 #include "model/exchange/ChartPainter.h"
 #include "model/exchange/ChartStitched.h"
 #include "model/exchange/ChartSymbols.h"
-#include "model/files/SafeFiles.h"
 #include "model/exchange/ChartTexts.h"
 #include "model/exchange/PdfInfo.h"
+#include "model/files/SafeFiles.h"
 #include "model/palette/Palette.h"
 
 namespace bw {
@@ -143,6 +143,12 @@ namespace {
 
 QColor Rgb(PixelColour c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
 
+int BackstitchSkeins(double length, int fabricCount, int strands) {
+    if (length <= 0) return 0;
+    const double cm = length * 2.54 / std::max(1, fabricCount) * 1.2 * std::max(1, strands);
+    return std::max(1, int(std::ceil(cm / 4800.0)));
+}
+
 QString Decimal(double v) { return QString::number(v, 'f', 1); }
 QString Number(std::int64_t v) { return QString::number(v); }
 
@@ -183,7 +189,17 @@ public:
         // Shared out evenly: no last page with a row or two.
         keyRowsPerPage_ = std::max(1, (chart.ThreadCount() + keyPages_ - 1) / keyPages_);
         previewPages_ = options.stitchedPreview ? 1 : 0;
-        total_ = 1 + previewPages_ + keyPages_ + 1 + plan_.Pages();
+        // The backstitch threads in their own key after the threads', on pages of their own.
+        lineLength_.assign(std::size_t(chart.ThreadCount()) + 1, 0.0);
+        for (const Backstitch& b : chart.backstitches)
+            if (b.thread >= 1 && b.thread <= chart.ThreadCount())
+                lineLength_[std::size_t(b.thread)] += BackstitchLength(b);
+        for (int t : keyOrder_)
+            if (lineLength_[std::size_t(t)] > 0) lineThreads_.push_back(t);
+        const int lineRows = std::max(1, int((keyBottom - keyTop - 2 * KeyRow) / KeyRow));
+        linePages_ = (int(lineThreads_.size()) + lineRows - 1) / lineRows;
+        lineRowsPerPage_ = lineRows;
+        total_ = 1 + previewPages_ + keyPages_ + linePages_ + 1 + plan_.Pages();
     }
 
     bool Paint(const std::function<void(float)>& progress, QString* error) {
@@ -201,6 +217,10 @@ public:
         for (int k = 0; k < keyPages_; ++k) {
             Next();
             Key(k);
+        }
+        for (int k = 0; k < linePages_; ++k) {
+            Next();
+            LineKey(k);
         }
         Next();
         Map();
@@ -435,7 +455,74 @@ private:
         if (anyFew) Text(Margin, y, w, KeyRow, T(0x6B0F, {Number(FewStitches)}), 2.9, Qt::AlignLeft);
     }
 
-    int ChartPageNumber(int i, int j) const { return 1 + previewPages_ + keyPages_ + 1 + j * plan_.across + i + 1; }
+    // The backstitch threads: a short line of the thread's colour, the thread, the length of its
+    // lines on the fabric and the skeins.
+    void LineKey(int k) {
+        Header(T(0x6B1E));
+        const double w = pageW_ - 2 * Margin;
+        double y = Margin + HeaderHeight + 1;
+        Text(Margin, y, w, 6, T(0x6B1F, {Number(o_.backstitchStrands), Number(o_.fabricCount)}), 3.1);
+        y += 9;
+        const double cx[] = {Margin, Margin + 17, Margin + 74, Margin + 92, Margin + w - 38, Margin + w - 14};
+        const double cw[] = {15, 55, 16, w - 92 - 40, 22, 14};
+        const QString heads[] = {QString(), T(0x6B09), T(0x6B0A), T(0x6B0B), T(0x6B20), T(0x6B0D)};
+        for (int c = 0; c < 6; ++c)
+            Text(cx[c], y, cw[c], KeyRow, heads[c], 3.1, c >= 4 ? Qt::AlignRight : Qt::AlignLeft, true);
+        y += KeyRow;
+        p_.setPen(QPen(Qt::black, D(0.25)));
+        p_.drawLine(QPointF(D(Margin), D(y)), QPointF(D(Margin + w), D(y)));
+        const int first = k * lineRowsPerPage_;
+        const int last = std::min(int(lineThreads_.size()), first + lineRowsPerPage_);
+        for (int row = first; row < last; ++row) {
+            const int t = lineThreads_[std::size_t(row)];
+            const ChartThread& th = chart_.threads[std::size_t(t - 1)];
+            const double length = lineLength_[std::size_t(t)];
+            if ((row - first) % 2 == 1) p_.fillRect(R(Margin, y, w, KeyRow), QColor(242, 242, 242));
+            const QLineF sample(D(QPointF(cx[0] + 1.5, y + KeyRow / 2)), D(QPointF(cx[0] + 13, y + KeyRow / 2)));
+            DrawLine(sample, o_.blackAndWhite ? 0 : th.colour, 0.8);
+            p_.setFont(Font(3.1));
+            const QFontMetricsF metrics(p_.font());
+            Text(cx[1], y, cw[1], KeyRow, metrics.elidedText(FullBrand(th.brand), Qt::ElideRight, D(cw[1])), 3.1);
+            Text(cx[2], y, cw[2], KeyRow, th.number, 3.1, Qt::AlignLeft, true);
+            Text(cx[3], y, cw[3], KeyRow, metrics.elidedText(th.name, Qt::ElideRight, D(cw[3])), 3.1);
+            Text(cx[4], y, cw[4], KeyRow, Decimal(length * 2.54 / std::max(1, o_.fabricCount)), 3.1, Qt::AlignRight);
+            Text(cx[5], y, cw[5], KeyRow, Number(BackstitchSkeins(length, o_.fabricCount, o_.backstitchStrands)), 3.1,
+                 Qt::AlignRight);
+            y += KeyRow;
+        }
+    }
+
+    // A backstitch line `width` mm wide in `colour`; a light thread gets a dark edge so that it
+    // shows on the fabric and over pale symbols.
+    void DrawLine(const QLineF& line, PixelColour colour, double width) {
+        const QColor c = Rgb(colour);
+        if (c.lightness() > 150) {
+            p_.setPen(QPen(QColor(50, 50, 50), D(width + 0.3), Qt::SolidLine, Qt::RoundCap));
+            p_.drawLine(line);
+        }
+        p_.setPen(QPen(c, D(width), Qt::SolidLine, Qt::RoundCap));
+        p_.drawLine(line);
+    }
+
+    // The backstitches over the symbols, cut at the page's grid: a line across a page edge
+    // shows its part on every page it crosses.
+    void Backstitches(const PageGrid& grid) {
+        if (chart_.backstitches.empty()) return;
+        p_.save();
+        p_.setClipRect(R(grid.box));
+        p_.setRenderHint(QPainter::Antialiasing);
+        const double width = std::clamp(grid.cell * 0.2, 0.35, 1.2);
+        for (const Backstitch& b : chart_.backstitches) {
+            if (b.thread < 1 || b.thread > chart_.ThreadCount()) continue;
+            const QLineF line(D(grid.At(b.x1 / 2.0, b.y1 / 2.0)), D(grid.At(b.x2 / 2.0, b.y2 / 2.0)));
+            DrawLine(line, o_.blackAndWhite ? 0 : chart_.threads[std::size_t(b.thread - 1)].colour, width);
+        }
+        p_.restore();
+    }
+
+    int ChartPageNumber(int i, int j) const {
+        return 1 + previewPages_ + keyPages_ + linePages_ + 1 + j * plan_.across + i + 1;
+    }
 
     // The pages drawn over a faded picture of the chart, at the chart's proportions.
     void Map() {
@@ -499,6 +586,7 @@ private:
                T(0x6B15, {Number(grid.cells.left() + 1), Number(grid.cells.right() + 1), Number(grid.cells.top() + 1),
                           Number(grid.cells.bottom() + 1)}));
         Cells(grid);
+        Backstitches(grid);
         Frame(grid);
         RepeatBars(grid, i, j);
         Numbers(grid);
@@ -593,6 +681,9 @@ private:
     std::vector<int> keyOrder_;
     std::vector<PaletteKey> keys_;
     int keyRowsPerPage_ = 1, keyPages_ = 1, previewPages_ = 0, total_ = 0, page_ = 1;
+    std::vector<double> lineLength_;  // stitches of backstitch per thread 0..N
+    std::vector<int> lineThreads_;    // the threads with backstitches, in the key's order
+    int linePages_ = 0, lineRowsPerPage_ = 1;
 };
 
 }  // namespace

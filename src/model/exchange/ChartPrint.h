@@ -32,6 +32,7 @@ struct ChartPrintOptions {
     bool letter = false;         // US Letter instead of A4 (PDF files)
     int fabricCount = 14;        // stitches per inch, for the skeins
     int strands = 2;             // strands per stitch, for the skeins
+    int backstitchStrands = 1;   // strands per backstitch, for their skeins
     // Fit the page: `perPage` is the least a page holds each way, and the cells grow as large as
     // the paper allows without more pages.
     bool fitPage = false;
@@ -61,6 +62,9 @@ inline constexpr int CoverFabricCounts[] = {8, 10, 12, 13, 14, 15, 18, 20};
 // (2 x sqrt 2 + 2 sides of 2.54 / C cm) of each strand used, and a fifth more is added for
 // starting and ending. Rounded up; at least 1 for a thread that has stitches.
 int Skeins(std::int64_t stitches, int fabricCount, int strands);
+// Skeins of one thread's backstitches, `length` stitches long in all: the length on the fabric
+// and a fifth more of each strand used. At least 1 for a thread that has lines.
+int BackstitchSkeins(double length, int fabricCount, int strands);
 
 // Where the chart pages fall: `across` x `down` pages, each `columns` x `rows` stitches of
 // `cell` mm, starting every `columns - overlap` columns and `rows - overlap` rows; the last page

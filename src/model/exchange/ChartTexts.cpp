@@ -37,6 +37,10 @@ constexpr char English[] =
     "6B1B\nsorted by number\n"
     "6B1C\nsorted by symbol\n"
     "6B1D\nsorted by stitches\n"
+    "6B1E\nBackstitches\n"
+    "6B1F\nBackstitch threads: @1(%1 strand,%1 strands), on %2-count fabric; the length of the lines in "
+    "centimetres\n"
+    "6B20\nLength (cm)\n"
     "6B3F\n";
 
 }  // namespace

@@ -111,6 +111,9 @@ private:
     bool ChartInfo();
     bool Item(int position);
     bool StitchElement();
+    bool BackstitchElement();
+    // A coordinate in cells, a whole or half number, as half stitches; false when it is none.
+    bool Half(const char* name, int& value);
     bool Finish(const QString& defaultTitle);
 
     QByteArrayView bytes_;
@@ -120,6 +123,8 @@ private:
     QString error_;
     std::vector<PaletteItem> items_;
     std::vector<Stitch> stitches_;
+    std::vector<Backstitch> lines_;  // thread: the palette index until Finish
+    int linesLeftOut_ = 0;
     int partStitches_ = 0, backStitches_ = 0, ornaments_ = 0;
     bool sized_ = false, titled_ = false;
 };
@@ -244,6 +249,32 @@ bool OxsReader::StitchElement() {
     return true;
 }
 
+bool OxsReader::Half(const char* name, int& value) {
+    bool ok = false;
+    const double d = Attr(name).toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d < 0 || d > MaxChartSide) return false;
+    // Other programs write quarters and thirds too: the nearest half step takes them.
+    value = static_cast<int>(std::lround(d * 2));
+    return true;
+}
+
+bool OxsReader::BackstitchElement() {
+    if (lines_.size() >= std::size_t(MaxBackstitches))
+        return Fail(QStringLiteral("more than %1 backstitches").arg(MaxBackstitches));
+    Backstitch b;
+    bool ok = false;
+    const double palindex = Attr("palindex").toDouble(&ok);
+    if (!Half("x1", b.x1) || !Half("y1", b.y1) || !Half("x2", b.x2) || !Half("y2", b.y2) || !ok ||
+        !(palindex >= 0 && palindex <= MaxChartThreads) || palindex != std::floor(palindex)) {
+        // A line this program cannot place is left out, as other stitch kinds are.
+        ++linesLeftOut_;
+        return true;
+    }
+    b.thread = static_cast<int>(palindex);
+    lines_.push_back(b);
+    return true;
+}
+
 bool OxsReader::Finish(const QString& defaultTitle) {
     if (!titled_) out_.info.Title = defaultTitle;
     // Palette index -> thread number; the cloth (index 0) is no thread.
@@ -286,7 +317,19 @@ bool OxsReader::Finish(const QString& defaultTitle) {
                             .arg(s.palindex));
         out_.At(s.x, s.y) = static_cast<std::uint8_t>(number[std::size_t(s.palindex)]);
     }
+    for (Backstitch b : lines_) {
+        const int t = number[std::size_t(b.thread)];
+        b.thread = t;
+        if (t < 1 || !BackstitchFits(b, out_.width, out_.height)) {
+            ++linesLeftOut_;
+            continue;
+        }
+        out_.backstitches.push_back(b);
+    }
     if (warnings_) {
+        if (linesLeftOut_)
+            *warnings_
+                << QStringLiteral("%1 back stitches off the chart or without a thread left out").arg(linesLeftOut_);
         if (partStitches_) *warnings_ << QStringLiteral("%1 part stitches left out").arg(partStitches_);
         if (backStitches_) *warnings_ << QStringLiteral("%1 back stitches left out").arg(backStitches_);
         if (ornaments_) *warnings_ << QStringLiteral("%1 knots, beads and ornaments left out").arg(ornaments_);
@@ -343,6 +386,7 @@ bool OxsReader::Read(const QString& defaultTitle, QString* error) {
             else if (list == QLatin1String("fullstitches") && name == QLatin1String("stitch")) StitchElement();
             else if (list == QLatin1String("chart_info")) ChartInfo();
             else if (list == QLatin1String("partstitches")) ++partStitches_;
+            else if (list == QLatin1String("backstitches") && name == QLatin1String("backstitch")) BackstitchElement();
             else if (list == QLatin1String("backstitches")) ++backStitches_;
             else if (list == QLatin1String("ornaments_inc_knots_and_beads")) ++ornaments_;
         }
@@ -451,7 +495,25 @@ QByteArray EncodeOxs(const Chart& chart) {
             w.writeAttribute(QStringLiteral("palindex"), QString::number(t));
         }
     w.writeEndElement();
-    for (const char* empty : {"partstitches", "backstitches", "ornaments_inc_knots_and_beads", "commentboxes"})
+    w.writeEmptyElement(QStringLiteral("partstitches"));
+    // Cells, in halves where a line starts or ends at a centre.
+    const auto cells = [](int half) {
+        return half % 2 == 0 ? QString::number(half / 2) : QString::number(half / 2) + QStringLiteral(".5");
+    };
+    w.writeStartElement(QStringLiteral("backstitches"));
+    int sequence = 0;
+    for (const Backstitch& b : chart.backstitches) {
+        w.writeEmptyElement(QStringLiteral("backstitch"));
+        w.writeAttribute(QStringLiteral("x1"), cells(b.x1));
+        w.writeAttribute(QStringLiteral("y1"), cells(b.y1));
+        w.writeAttribute(QStringLiteral("x2"), cells(b.x2));
+        w.writeAttribute(QStringLiteral("y2"), cells(b.y2));
+        w.writeAttribute(QStringLiteral("palindex"), QString::number(b.thread));
+        w.writeAttribute(QStringLiteral("objecttype"), QStringLiteral("backstitch"));
+        w.writeAttribute(QStringLiteral("sequence"), QString::number(sequence++));
+    }
+    w.writeEndElement();
+    for (const char* empty : {"ornaments_inc_knots_and_beads", "commentboxes"})
         w.writeEmptyElement(QLatin1String(empty));
     w.writeEndElement();
     w.writeEndDocument();

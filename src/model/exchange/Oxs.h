@@ -1,5 +1,6 @@
 // The open cross-stitch interchange file (".oxs"): XML that many cross-stitch programs read
-// and write. The reader takes full stitches, the palette and the chart's texts; it accepts no
+// and write. The reader takes full stitches, backstitches (their ends in whole and half cells),
+// the palette and the chart's texts; it accepts no
 // document type with entities, and checks every number against the chart before using it.
 // The writer commits whole files.
 #pragma once
@@ -19,7 +20,7 @@ bool ParseOxs(QByteArrayView bytes, const QString& defaultTitle, Chart& out, Cha
               QString* error = nullptr);
 
 // The file's bytes: properties, the palette with the cloth first, full stitches row by row and
-// the empty lists of the other stitch kinds. Thread symbols are those of ChartSymbols.
+// the backstitches and the empty lists of the other stitch kinds. Thread symbols are those of ChartSymbols.
 QByteArray EncodeOxs(const Chart& chart);
 
 // Writes to a temporary file beside `path` and renames it; false with a reason when nothing was

@@ -214,7 +214,7 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
 
 bool IsStepFileName(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^") + QLatin1String(StepFilePrefix) +
-                                       QStringLiteral("[0-9]{1,5}\\.(bmp|dat)$"));
+                                       QStringLiteral("[0-9]{1,5}\\.(bmp|dat|bst)$"));
     return re.match(name).hasMatch();
 }
 

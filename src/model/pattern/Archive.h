@@ -43,7 +43,8 @@ bool ArchiveList(const QString& archiver, const QString& archive, std::vector<Ar
 // ambiguous (a stray line or a key repeated within an entry).
 bool ParseArchiveListing(const QString& listing, std::vector<ArchiveEntry>& entries);
 
-// "BrindlewaxPic" + a number + ".bmp" or ".dat": the only names a project's archive may hold.
+// "BrindlewaxPic" + a number + ".bmp", ".dat" or ".bst" (a step's backstitch lines): the only
+// names a project's archive may hold.
 bool IsStepFileName(const QString& name);
 
 // Extracts the step files of `archive` into `folder`. The listing is checked first

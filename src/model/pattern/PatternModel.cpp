@@ -122,6 +122,8 @@ void BuildPatternModel(const std::vector<ThreadListItem>& items, const PixelBuff
         pairs.emplace_back(item.colour, i);
     }
     model.Lookup.Rebuild(std::move(pairs));
+    // Backstitches stay with the pattern; those of threads it no longer has go.
+    std::erase_if(model.Backstitches, [n](const Backstitch& b) { return b.thread > n; });
 
     model.PatternWidth = static_cast<std::int16_t>(std::clamp(picture.width, 0, StitchGridSide));
     model.PatternHeight = static_cast<std::int16_t>(std::clamp(picture.height, 0, StitchGridSide));

@@ -12,6 +12,7 @@
 #include "image/PixelBuffer.h"
 #include "model/palette/Conversion.h"
 #include "model/palette/Palette.h"
+#include "model/pattern/Backstitch.h"
 #include "model/pattern/PatternInfo.h"
 
 namespace bw {
@@ -84,6 +85,7 @@ struct PatternModel {
     std::int16_t PatternHeight = 0;
     std::vector<PatternThread> Threads;  // records 0..N
     StitchGridCells StitchGrid;
+    BackstitchList Backstitches;  // drawn over the stitches; threads of this table
     std::int16_t HeaderA = 13, HeaderB = 13;
     QString FabricColour;
     QString Fabric;

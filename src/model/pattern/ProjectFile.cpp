@@ -1,5 +1,6 @@
 #include "model/pattern/ProjectFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "base/Ansi.h"
@@ -151,8 +152,10 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
     const int n = w.stepCounter;
     const bool keepAside = o.oneStep && n > 0;
     bool ok = true;
+    bool hadLines = false;
     if (keepAside) {
-        ok = KeepAside(w.folder, ".bmp") && KeepAside(w.folder, ".dat");
+        hadLines = QFile::exists(StepLinesPath(w.folder, 1));
+        ok = KeepAside(w.folder, ".bmp") && KeepAside(w.folder, ".dat") && KeepAside(w.folder, ".bst");
         if (!ok) error = QStringLiteral("cannot keep step 1 aside in the working folder");
         w.stepCounter = 0;
     }
@@ -173,6 +176,13 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
             Slash(w.folder, QLatin1String(StepFilePrefix) + (o.oneStep ? QStringLiteral("1") : QStringLiteral("*")));
         ok = ArchiveAdd(archiver, archive, pattern + QStringLiteral(".bmp"), error) &&
              ArchiveAdd(archiver, archive, pattern + QStringLiteral(".dat"), error);
+        // The steps' backstitch lines, where there are any: a project without lines stays one
+        // that older versions open.
+        const QStringList lines =
+            QDir(w.folder).entryList({QLatin1String(StepFilePrefix) +
+                                      (o.oneStep ? QStringLiteral("1") : QStringLiteral("*")) + QStringLiteral(".bst")},
+                                     QDir::Files);
+        if (ok && !lines.isEmpty()) ok = ArchiveAdd(archiver, archive, pattern + QStringLiteral(".bst"), error);
     }
     if (ok) {
         ProjectFile p;
@@ -193,6 +203,8 @@ bool SaveProject(StepWork& w, const QString& archiver, const ProjectSaveOptions&
     if (keepAside) {
         PutBack(w.folder, ".bmp");
         PutBack(w.folder, ".dat");
+        if (hadLines) PutBack(w.folder, ".bst");
+        else QFile::remove(StepLinesPath(w.folder, 1));
         w.stepCounter = n;
     }
     return ok;

@@ -20,6 +20,10 @@ QString StepPictureName(int n) { return QLatin1String(StepFilePrefix) + QString:
 
 QString StepDataName(int n) { return QLatin1String(StepFilePrefix) + QString::number(n) + QStringLiteral(".dat"); }
 
+QString StepLinesName(int n) { return QLatin1String(StepFilePrefix) + QString::number(n) + QStringLiteral(".bst"); }
+
+QString StepLinesPath(const QString& workFolder, int n) { return workFolder + QLatin1Char('/') + StepLinesName(n); }
+
 QString StepPicturePath(const QString& workFolder, int n) { return workFolder + QLatin1Char('/') + StepPictureName(n); }
 
 QString StepDataPath(const QString& workFolder, int n) { return workFolder + QLatin1Char('/') + StepDataName(n); }
@@ -44,12 +48,25 @@ bool SaveStep(StepWork& w, bool dataOnly, bool dropLater, QString* error) {
         if (error) *error = QString::fromStdString(why);
         return false;
     }
-    if (dropLater) {
-        for (int k = w.stepCounter + 1; k <= LastDroppedStep; ++k) {
-            const QString picture = StepPicturePath(w.folder, k), state = StepDataPath(w.folder, k);
-            if (QFile::exists(picture)) QFile::remove(picture);
-            if (QFile::exists(state)) QFile::remove(state);
+    if (w.lines) {
+        const QString linesPath = StepLinesPath(w.folder, w.stepCounter);
+        if (w.lines->empty()) {
+            QFile::remove(linesPath);
+        } else {
+            const QByteArray lines = EncodeBackstitches(*w.lines);
+            const auto* b = reinterpret_cast<const std::uint8_t*>(lines.constData());
+            if (!WriteFileAtomically(FsPath(linesPath), {b, static_cast<std::size_t>(lines.size())}, why, false)) {
+                w.stepCounter = before;
+                if (error) *error = QString::fromStdString(why);
+                return false;
+            }
         }
+    }
+    if (dropLater) {
+        for (int k = w.stepCounter + 1; k <= LastDroppedStep; ++k)
+            for (const QString& file :
+                 {StepPicturePath(w.folder, k), StepDataPath(w.folder, k), StepLinesPath(w.folder, k)})
+                if (QFile::exists(file)) QFile::remove(file);
     }
     return true;
 }
@@ -69,6 +86,13 @@ RestoredStep RestoreStep(StepWork& w, int n) {
         QString reason;
         done.data = DecodeStepData(bytes, w.pattern, reason);
     }
+    if (w.lines) {
+        const QString linesPath = StepLinesPath(w.folder, n);
+        QByteArray lineBytes;
+        if (!QFile::exists(linesPath)) w.lines->clear();
+        else if (ReadFileBytes(linesPath, 8 + qint64(MaxBackstitches) * 10, lineBytes))
+            DecodeBackstitches(lineBytes, *w.lines);
+    }
     return done;
 }
 
@@ -78,7 +102,8 @@ void ResetSteps(const QString& workFolder, int& stepCounter, PatternInfo& info) 
     if (workFolder.isEmpty()) return;
     QDir dir(workFolder);
     const QStringList files = dir.entryList({QLatin1String(StepFilePrefix) + QStringLiteral("*.bmp"),
-                                             QLatin1String(StepFilePrefix) + QStringLiteral("*.dat")},
+                                             QLatin1String(StepFilePrefix) + QStringLiteral("*.dat"),
+                                             QLatin1String(StepFilePrefix) + QStringLiteral("*.bst")},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : files) QFile::remove(dir.filePath(name));
 }

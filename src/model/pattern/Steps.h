@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "image/PixelBuffer.h"
+#include "model/pattern/Backstitch.h"
 #include "model/pattern/PatternInfo.h"
 #include "model/pattern/PatternState.h"
 
@@ -17,6 +18,9 @@ struct StepWork {
     PixelBuffer& picture;
     PatternState& pattern;
     int& stepCounter;
+    // The pattern's backstitch lines, kept as the step's ".bst" file when there are any; none:
+    // the steps keep no lines.
+    BackstitchList* lines = nullptr;
 };
 
 // Numbers from StepCounter + 1 up to this one are deleted when later steps are dropped.
@@ -29,6 +33,9 @@ QString StepPictureName(int n);
 QString StepDataName(int n);
 QString StepPicturePath(const QString& workFolder, int n);
 QString StepDataPath(const QString& workFolder, int n);
+// The step's backstitch lines (".bst"), only written for a step that has lines.
+QString StepLinesName(int n);
+QString StepLinesPath(const QString& workFolder, int n);
 
 // Writes a snapshot. Not `dataOnly`: the counter goes up by one and the picture is written as
 // that step's ".bmp"; then the ".dat" of step StepCounter is written from the pattern state.
@@ -42,7 +49,8 @@ struct RestoredStep {
     bool data = false;
 };
 // Makes step n the current picture and pattern state. A missing or unreadable half leaves that
-// half of the state as it was.
+// half of the state as it was. The lines are those of the step's ".bst" (none without one; an
+// unreadable one leaves them as they were).
 RestoredStep RestoreStep(StepWork& work, int n);
 
 // Deletes every step file of the working folder ("BrindlewaxPic*.bmp" and "BrindlewaxPic*.dat";

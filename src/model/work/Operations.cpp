@@ -85,6 +85,7 @@ void TakeNewPicture(Work& work, PixelBuffer picture, PictureSource source) {
     work.saved = false;
     work.infoDefaults = true;
     ResetSteps(work.folder, work.stepCounter, work.info);
+    work.model.Backstitches.clear();
     work.picture = std::move(picture);
 }
 
@@ -336,6 +337,7 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     work.pattern.Converted = 0;
     work.infoDefaults = false;
     ResetSteps(work.folder, work.stepCounter, work.info);
+    work.model.Backstitches.clear();
     ProjectFile project;
     QString why;
     if (!UnpackProject(path, work.folder, env.archiver, project, why)) return fail(why);
@@ -345,6 +347,7 @@ ProjectOpened OpenProject(Work& work, const WorkEnv& env, const QString& path, P
     out.stepDataRead = restored.data;
     if (!restored.picture) {
         ResetSteps(work.folder, work.stepCounter, work.info);
+        work.model.Backstitches.clear();
         return fail(QStringLiteral("the current picture of the project cannot be read"));
     }
     work.projectFlags = project.hasInfoBlock ? project.flags : 0;

@@ -61,7 +61,7 @@ struct Work {
 
     bool HasPicture() const { return !picturePath.isEmpty() && !picture.Empty(); }
     // The pieces the step files save and restore.
-    StepWork Steps() { return {folder, picture, pattern, stepCounter}; }
+    StepWork Steps() { return {folder, picture, pattern, stepCounter, &model.Backstitches}; }
 };
 
 }  // namespace bw

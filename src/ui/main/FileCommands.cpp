@@ -281,12 +281,20 @@ void FileCommands::ViewAndPrint() {
     AppContext& ctx = frame_.Context();
     AppState& s = ctx.state;
     QWidget& window = frame_.Window();
-    const QString pattern = s.folders.Work(QStringLiteral("BrindlewaxPic.uxs"));
+    QString pattern = s.folders.Work(QStringLiteral("BrindlewaxPic.uxs"));
     bool written = false;
     CompanionInstall companion;
     {
         BusyScope busy;
         written = WritePattern(ctx, &window, pattern);
+        // The pattern file has no place for backstitches: the viewer gets the interchange file
+        // written beside it, which carries them.
+        if (written && !s.work.model.Backstitches.empty()) {
+            const QString withLines = s.folders.Work(QStringLiteral("BrindlewaxPic.oxs"));
+            written = bw::ExportPatternOxs(s.work, withLines).Ok();
+            if (!written) ShowMessage(ctx, &window, MsgPatternNotWritten, SplitPath(KeepName, withLines));
+            pattern = withLines;
+        }
         companion = FindCompanion(s.folders.program);
     }
     // Without a pattern file the companion would show nothing, or an older pattern.

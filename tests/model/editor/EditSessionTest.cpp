@@ -85,8 +85,10 @@ struct Snapshot {
     std::vector<ThreadRecord> records;
     std::array<int, 5> view{};
     std::vector<std::int64_t> counts;
+    BackstitchList lines;
 
-    explicit Snapshot(const Fixture& f) : width(f.model.PatternWidth), height(f.model.PatternHeight) {
+    explicit Snapshot(const Fixture& f)
+        : width(f.model.PatternWidth), height(f.model.PatternHeight), lines(f.model.Backstitches) {
         for (int y = 1; y <= height; ++y)
             for (int x = 1; x <= width; ++x) cells.push_back(f.model.Cell(x, y).b[0]);
         picture = f.picture;
@@ -99,7 +101,7 @@ struct Snapshot {
     bool operator==(const Snapshot& o) const {
         return width == o.width && height == o.height && cells == o.cells && picture.width == o.picture.width &&
                picture.height == o.picture.height && picture.pixels == o.picture.pixels && threads == o.threads &&
-               lookup == o.lookup && records == o.records && view == o.view && counts == o.counts;
+               lookup == o.lookup && records == o.records && view == o.view && counts == o.counts && lines == o.lines;
     }
 };
 
@@ -153,6 +155,11 @@ TEST(EditSession, EveryKindOfEntryIsUndoneAndRedoneBackAndForth) {
         {"added thread", UndoKind::AddThread, [](Fixture& f) { return f.session.AddThread(NewThread()); }},
         {"replace", UndoKind::WholeGrid, [](Fixture& f) { return f.session.ReplaceThread(1, 2); }},
         {"unused removed", UndoKind::ThreadTable, [](Fixture& f) { return f.session.RemoveUnusedThreads(); }},
+        {"backstitch drawn", UndoKind::Backstitches,
+         [](Fixture& f) {
+             return f.session.AddBackstitch({1, 1, 7, 5, 3});
+         }},
+        {"backstitch removed", UndoKind::Backstitches, [](Fixture& f) { return f.session.RemoveBackstitch(0); }},
         {"mode", UndoKind::Mode, [](Fixture& f) { return ChangeView(f, ViewField::Mode, 3); }},
         {"current thread", UndoKind::CurrentThread,
          [](Fixture& f) { return ChangeView(f, ViewField::CurrentThread, 2); }},
@@ -162,6 +169,8 @@ TEST(EditSession, EveryKindOfEntryIsUndoneAndRedoneBackAndForth) {
     };
     for (const Case& c : cases) {
         Fixture f(6, 4, {"11....", ".12...", "....3.", "......"});
+        // Backstitches that the crop, the margin and the replaced thread move or renumber.
+        f.model.Backstitches = {{0, 0, 4, 4, 1}, {2, 2, 4, 2, 2}};
         // An earlier entry below, which the round trips must leave alone.
         ASSERT_TRUE(ChangeView(f, ViewField::Grid, 2).Changed());
         const Snapshot before(f);

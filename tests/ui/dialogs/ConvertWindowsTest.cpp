@@ -487,6 +487,8 @@ TEST(ConvertWindows, QuitKeepsThePaletteButConvertsNothing) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) image.setPixel(x, y, 0xFF000000 | few.At0(x, y));
     w.Open(image, "few.bmp");
+    // Opened as a photo, the marker's colour comes in as white; whatever came in stays as it is.
+    const PixelBuffer opened = w.env.state.work.picture;
     w.Next<PtnConv>([](PtnConv& d) {
         d.cPal->setCurrentRow(RowOf(d.cPal, "Madeira Stranded Cotton"));
         d.cBtn[0]->click();
@@ -495,7 +497,7 @@ TEST(ConvertWindows, QuitKeepsThePaletteButConvertsNothing) {
     EXPECT_EQ(w.env.state.work.pattern.PaletteCode, QStringLiteral("MAD"));
     EXPECT_EQ(w.env.state.work.pattern.PaletteName, QStringLiteral("Madeira Stranded Cotton"));
     EXPECT_FALSE(w.env.state.work.pattern.IsConverted());
-    EXPECT_EQ(w.env.state.work.picture, few);
+    EXPECT_EQ(w.env.state.work.picture, opened);
     EXPECT_EQ(w.env.state.work.stepCounter, 0);
 }
 

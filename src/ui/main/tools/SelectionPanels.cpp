@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "model/work/AppState.h"
@@ -114,17 +115,19 @@ void SelectionPanels::Place(ToolCode t) {
         w->setGeometry(Px(left), Py(ControlTop), Px(width), Py(ControlHeight));
     };
     if (t == ToolCode::Rotation) {
-        place(cD0Gry[Index(t)], cw * 0.5 - 3150, 1650);
+        place(cD0Gry[Index(t)], cw * 0.5 - 3300, 1800);
         place(cD0Btn[l->apply], cw * 0.5 - 1350, 1200);
         place(cD0Btn[l->cancel], cw * 0.5 + 150, 1200);
         return;
     }
-    const double x0 = (cw - 9000) * 0.5;
+    // One row that still fits the smallest window (9600 twips): the list keeps room for its
+    // longest choice beside the grey box.
+    const double x0 = std::max(0.0, (cw - 9570) * 0.5);
     place(cD0Btn[l->first], x0, 1800);
-    place(cD0Lst[l->list], x0 + 1950, 2850);
-    place(cD0Gry[Index(t)], x0 + 4950, 1650);
-    place(cD0Btn[l->apply], x0 + 6750, 1050);
-    place(cD0Btn[l->cancel], x0 + 7950, 1050);
+    place(cD0Lst[l->list], x0 + 1890, 3450);
+    place(cD0Gry[Index(t)], x0 + 5430, 1800);
+    place(cD0Btn[l->apply], x0 + 7320, 1080);
+    place(cD0Btn[l->cancel], x0 + 8490, 1080);
 }
 
 void SelectionPanels::Show(ToolCode t, int count) {
