@@ -224,7 +224,8 @@ TEST(BwpicFileEdges, NamesWithTerminalEscapesArePrintedHarmless) {
                                                       {QStringLiteral("chart"), name, d + QStringLiteral("/o.pdf")}}) {
         const CommandResult r = RunBwpic(args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("back stitches left out"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("back stitches off the chart or without a thread left out")))
+            << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QChar(0x1b))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QChar(0x07))) << r.err.toStdString();
     }

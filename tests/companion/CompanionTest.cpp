@@ -336,9 +336,9 @@ TEST(CompanionWindow, OpensTheHandWrittenSample) {
     EXPECT_EQ(c.StitchCounts(), (std::vector<std::int64_t>{15, 26, 1}));
     // The key is by number: 310 before 666.
     EXPECT_EQ(v.window.Key().topLevelItem(0)->text(0), QStringLiteral("DMC 310"));
-    // The back stitch is left out, and the viewer says so.
-    ASSERT_EQ(v.prompts.messages.size(), 1);
-    EXPECT_TRUE(v.prompts.messages[0].contains(QStringLiteral("1 back stitches left out")));
+    // The back stitch is read with the chart, so nothing is left out to report.
+    EXPECT_EQ(c.backstitches.size(), 1u);
+    EXPECT_TRUE(v.prompts.messages.empty());
 }
 
 TEST(CompanionWindow, ThePagesPrintOnAPrinter) {
