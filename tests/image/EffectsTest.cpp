@@ -1,4 +1,4 @@
-// The picture effects with the examples of their Part: the in-place filter, the contour effects,
+// The picture effects with their worked examples: the in-place filter, the contour effects,
 // the tints and the tone steps, with the program's luma and the JFIF conversions.
 #include <gtest/gtest.h>
 
@@ -192,7 +192,7 @@ TEST(Effects, ToneStepsMoveTheJfifLuma) {
 
 namespace {
 
-// The formulas as the Part writes them, plainly, for comparison with the optimised passes.
+// The formulas written out plainly, for comparison with the optimised passes.
 int RefLuma(int r, int g, int b) { return static_cast<int>(std::nearbyint(0.707 * g + 0.222 * r + 0.071 * b)); }
 
 PixelBuffer RefSmooth(PixelBuffer p) {

@@ -122,7 +122,7 @@ TEST(Rotate, MirrorsExchangeSidesAndTwiceGiveThePictureBack) {
     }
 }
 
-// The angle rotation as the Part writes it, one row after the other, against the tiled walk.
+// The angle rotation written plainly, one row after the other, against the tiled walk.
 TEST(Rotate, TheTiledWalkGivesTheRowByRowResult) {
     for (auto [w, h, degrees] : {std::tuple{130, 70, 37}, {70, 130, -61}, {200, 3, 89}, {3, 200, -90}, {65, 65, 45}}) {
         const PixelBuffer source = Noise(w, h, 5);
