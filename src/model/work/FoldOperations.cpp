@@ -1,8 +1,8 @@
 // Fold rare threads, in the window and on pattern files.
-#include <QFile>
 #include <algorithm>
 
 #include "image/FoldColours.h"
+#include "model/files/SafeFiles.h"
 #include "model/pattern/PatternFile.h"
 #include "model/pattern/Steps.h"
 #include "model/work/Operations.h"
@@ -144,11 +144,10 @@ OpResult FoldPatternFile(const WorkEnv& env, int minStitches, const QString& inp
     if (minStitches < MinFoldStitches || minStitches > MaxFoldStitches)
         return OpResult::Refused(
             QStringLiteral("K must be %1..%2, not %3").arg(MinFoldStitches).arg(MaxFoldStitches).arg(minStitches));
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        return OpResult::Failure(QStringLiteral("%1: cannot be opened (%2)").arg(input, file.errorString()));
-    if (file.size() > MaxPatternFileBytes) return OpResult::Failure(QStringLiteral("%1: is too large").arg(input));
-    const QByteArray bytes = file.readAll();
+    // Regular files only, capped: a pipe or a device never holds the fold up.
+    QByteArray bytes;
+    QString error;
+    if (!ReadFileBytes(input, MaxPatternFileBytes, bytes, &error)) return OpResult::Failure(error);
     PatternFileContents f;
     QString why;
     if (!ParsePatternFile(bytes, f, &why))
