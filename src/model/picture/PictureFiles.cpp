@@ -36,6 +36,18 @@ void RaiseAllocationLimit() {
     (void)raised;
 }
 
+// The whole of an opened-here file, mapped, or read into `copy` where it cannot be mapped; null
+// when it cannot be opened.
+const uchar* MapOrRead(QFile& file, QByteArray& copy, qsizetype& n) {
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    n = qsizetype(file.size());
+    const uchar* data = n > 0 ? file.map(0, n) : nullptr;
+    if (data) return data;
+    copy = file.readAll();
+    n = copy.size();
+    return reinterpret_cast<const uchar*>(copy.constData());
+}
+
 // A JPEG decoder that meets the end of the file in the middle of the picture only warns and
 // fills the rest with grey, so a cut-off file would look whole. A complete file ends its
 // picture with an end-of-image marker after the first scan; the markers before that scan are
@@ -44,15 +56,10 @@ void RaiseAllocationLimit() {
 // real end. The file is read through a handle of its own, so the decoder's reading is left alone.
 bool JpegEndsEarly(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    qsizetype n = qsizetype(file.size());
     QByteArray copy;
-    const uchar* data = n > 0 ? file.map(0, n) : nullptr;
-    if (!data) {
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar*>(copy.constData());
-        n = copy.size();
-    }
+    qsizetype n = 0;
+    const uchar* data = MapOrRead(file, copy, n);
+    if (!data) return false;
     return JpegDataEndsEarly(data, n);
 }
 
@@ -61,15 +68,10 @@ bool JpegEndsEarly(const QString& path) {
 // them all, up to the empty block that closes them.
 bool GifEndsEarly(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    qsizetype n = qsizetype(file.size());
     QByteArray copy;
-    const uchar* data = n > 0 ? file.map(0, n) : nullptr;
-    if (!data) {
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar*>(copy.constData());
-        n = copy.size();
-    }
+    qsizetype n = 0;
+    const uchar* data = MapOrRead(file, copy, n);
+    if (!data) return false;
     if (n < 13) return true;
     qsizetype i = 13;
     if (data[10] & 0x80) i += qsizetype(3) << ((data[10] & 7) + 1);

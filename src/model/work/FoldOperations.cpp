@@ -154,17 +154,8 @@ OpResult FoldPatternFile(const WorkEnv& env, int minStitches, const QString& inp
         return OpResult::Failure(QStringLiteral("%1: not a pattern file: %2").arg(input, why));
 
     Work work;
-    PatternModel& m = work.model;
-    m.PatternWidth = f.width;
-    m.PatternHeight = f.height;
-    m.HeaderA = f.headerA;
-    m.HeaderB = f.headerB;
-    m.FabricColour = f.texts[3];
-    m.Fabric = f.texts[4];
-    m.Threads = std::move(f.threads);
-    for (int y = 1; y <= f.height; ++y)
-        for (int x = 1; x <= f.width; ++x) m.Cell(x, y) = f.cells[std::size_t(y - 1) * std::size_t(f.width) + (x - 1)];
-    work.info = {f.texts[2], f.texts[0], f.texts[1], f.texts[8], f.texts[5]};
+    WorkFromPatternFile(f, work);
+    const PatternModel& m = work.model;
 
     // A pattern without rare threads is written as it is: the output is there either way.
     if (!RareThreads(m, minStitches).empty()) {

@@ -47,18 +47,9 @@ OpResult PatternFileInformation(const WorkEnv& env, const QString& path, const I
     if (!ParsePatternFile(bytes, f, &why)) return OpResult::Failure(QStringLiteral("not a pattern file: ") + why);
 
     Work work;
-    PatternModel& m = work.model;
-    m.PatternWidth = f.width;
-    m.PatternHeight = f.height;
-    m.HeaderA = f.headerA;
-    m.HeaderB = f.headerB;
-    m.FabricColour = f.texts[3];
-    m.Fabric = f.texts[4];
-    m.Threads = std::move(f.threads);
-    for (int y = 1; y <= f.height; ++y)
-        for (int x = 1; x <= f.width; ++x) m.Cell(x, y) = f.cells[std::size_t(y - 1) * std::size_t(f.width) + (x - 1)];
-    const QString storedNotes = f.texts[5];  // the writer's line first
-    work.info = {f.texts[2], f.texts[0], f.texts[1], f.texts[8], storedNotes};
+    WorkFromPatternFile(f, work);
+    const PatternModel& m = work.model;
+    const QString storedNotes = work.info.Notes;  // the writer's line first
 
     SetInformation(work, env, Changed(work.info, changes));
     QString creatorLine = env.creatorLine;
@@ -104,6 +95,20 @@ OpResult SetFileInformation(const WorkEnv& env, const QString& path, const InfoC
     if (path.endsWith(QLatin1String(".bwp"), Qt::CaseInsensitive))
         return ProjectInformation(env, path, changes, stored);
     return OpResult::Failure(QStringLiteral("not a pattern file (.uxs) or a project (.bwp)"));
+}
+
+void WorkFromPatternFile(PatternFileContents& f, Work& work) {
+    PatternModel& m = work.model;
+    m.PatternWidth = f.width;
+    m.PatternHeight = f.height;
+    m.HeaderA = f.headerA;
+    m.HeaderB = f.headerB;
+    m.FabricColour = f.texts[3];
+    m.Fabric = f.texts[4];
+    m.Threads = std::move(f.threads);
+    for (int y = 1; y <= f.height; ++y)
+        for (int x = 1; x <= f.width; ++x) m.Cell(x, y) = f.cells[std::size_t(y - 1) * std::size_t(f.width) + (x - 1)];
+    work.info = {f.texts[2], f.texts[0], f.texts[1], f.texts[8], f.texts[5]};
 }
 
 }  // namespace bw

@@ -16,6 +16,7 @@
 #include "model/palette/Conversion.h"
 #include "model/palette/DistinctThreads.h"
 #include "model/palette/Palette.h"
+#include "model/pattern/PatternFile.h"
 #include "model/pattern/ProjectFile.h"
 #include "model/pattern/Steps.h"
 #include "model/settings/Settings.h"
@@ -240,6 +241,9 @@ struct InfoChanges {
 };
 OpResult SetFileInformation(const WorkEnv& env, const QString& path, const InfoChanges& changes,
                             PatternInfo* stored = nullptr);
+// Fills a fresh work's pattern model and information from a read pattern file (its threads
+// are moved out of `f`), for the operations that rewrite pattern files.
+void WorkFromPatternFile(PatternFileContents& f, Work& work);
 // Picture preparation. Each records its step first (discarding the later
 // steps), changes the picture by its floor-2 operation and marks the work unsaved; a work
 // without a picture, or an argument out of range, is refused before anything is touched.
